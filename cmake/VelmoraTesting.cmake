@@ -1,0 +1,26 @@
+# One test executable per unit of code, registered with CTest.
+if(VELMORA_BUILD_TESTS)
+  enable_testing()
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+
+# velmora_add_test(NAME name SOURCES ... LIBS ...)
+# Tests run offscreen and with Qt's test mode paths, so no test touches a real user's data.
+function(velmora_add_test)
+  if(NOT VELMORA_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_link_libraries(${ARG_NAME} PRIVATE velmora_test_main GTest::gtest GTest::gmock ${ARG_LIBS})
+  set(test_env "QT_QPA_PLATFORM=offscreen")
+  # Client tests talk to the real reference server, started by the test on a free port.
+  if(TARGET velmora_server)
+    list(APPEND test_env "VELMORA_SERVER_BIN=$<TARGET_FILE:velmora_server>")
+    add_dependencies(${ARG_NAME} velmora_server)
+  endif()
+  gtest_discover_tests(${ARG_NAME}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${test_env}" TIMEOUT 300)
+endfunction()

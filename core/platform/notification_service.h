@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+#include "core/platform/platform_service.h"
+
+namespace velmora {
+
+/// The device's local notifications: shown at once or scheduled for a moment, under numeric ids.
+class NotificationService : public PlatformService {
+public:
+    static constexpr const char* channel = "velmora/local_notifications";
+
+    /// Prepares the service; false when it cannot be set up.
+    virtual QCoro::Task<bool> initialize() = 0;
+    /// Asks the user to allow alerts and sounds; nothing when the platform gives no answer.
+    virtual QCoro::Task<std::optional<bool>> requestPermission() = 0;
+    virtual QCoro::Task<void> show(int id, QString title, QString body) = 0;
+    /// Schedules a notification for `at` (a moment in UTC), replacing one with the same id.
+    virtual QCoro::Task<void> schedule(int id, QString title, QString body, QDateTime at) = 0;
+    /// Cancels the scheduled notifications that were not shown yet.
+    virtual QCoro::Task<void> cancelPending() = 0;
+    /// Cancels every notification of the app, scheduled or shown.
+    virtual QCoro::Task<void> cancelAll() = 0;
+};
+
+}  // namespace velmora

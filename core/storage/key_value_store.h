@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace velmora {
+
+/// The device's key-value preferences: text, boolean and string-list values under text keys.
+///
+/// Reads return nothing for an absent key and throw TypeError when the stored value has
+/// another kind, StorageException when the device cannot be read. Writes report whether the
+/// value was saved durably; they never throw. Implementations are safe to call from any thread.
+class KeyValueStore {
+public:
+    virtual ~KeyValueStore() = default;
+
+    virtual std::optional<QString> getString(const QString& key) const = 0;
+    virtual std::optional<bool> getBool(const QString& key) const = 0;
+    virtual std::optional<QStringList> getStringList(const QString& key) const = 0;
+    virtual bool contains(const QString& key) const = 0;
+
+    virtual bool setString(const QString& key, const QString& value) = 0;
+    virtual bool setBool(const QString& key, bool value) = 0;
+    virtual bool setStringList(const QString& key, const QStringList& value) = 0;
+    virtual bool remove(const QString& key) = 0;
+};
+
+}  // namespace velmora

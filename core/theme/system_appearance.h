@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDBusVariant>
+#include <QObject>
+
+namespace velmora {
+
+/// Whether the desktop prefers a dark appearance, read from the desktop portal and followed
+/// while the program runs. Without a portal the answer is light.
+class SystemAppearance : public QObject {
+    Q_OBJECT
+public:
+    explicit SystemAppearance(QObject* parent = nullptr);
+    bool prefersDark() const { return _dark; }
+
+signals:
+    void changed();
+
+private slots:
+    void _settingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+
+private:
+    void _apply(const QVariant& scheme);
+    bool _dark = false;
+};
+
+}  // namespace velmora

@@ -1,0 +1,37 @@
+#include "host/engine_view.h"
+
+#include <QLoggingCategory>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "todo/main.h"
+
+Q_LOGGING_CATEGORY(lcHost, "velmora.host")
+
+namespace velmora {
+
+EngineView::EngineView(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+void EngineView::present(std::unique_ptr<QWidget> root) {
+    delete _root;
+    _root = root.release();
+    _root->setParent(this);
+    layout()->addWidget(_root);
+    _root->show();
+}
+
+void EngineView::start() {
+    // Queued, so every service is registered before the library asks for one.
+    QTimer::singleShot(0, this, [this] {
+        velmora::main(*this).then([] {},
+                                  [](const std::exception& e) {
+                                      qCCritical(lcHost)
+                                          << "the application could not start:" << e.what();
+                                  });
+    });
+}
+
+}  // namespace velmora

@@ -1,0 +1,47 @@
+#include "host/services/dialog_file_service.h"
+
+#include <QApplication>
+#include <QCoroSignal>
+#include <QFileDialog>
+#include <QPointer>
+#include <QStandardPaths>
+
+namespace velmora {
+
+namespace {
+
+QCoro::Task<std::optional<QString>> runDialog(QFileDialog* dialog) {
+    QPointer<QFileDialog> guard(dialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    const int result = co_await qCoro(dialog, &QDialog::finished);
+    if (!guard || result != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
+        co_return std::nullopt;
+    }
+    co_return dialog->selectedFiles().first();
+}
+
+}  // namespace
+
+QCoro::Task<std::optional<QString>> DialogFileService::openFile(QString title,
+                                                                QStringList nameFilters) {
+    auto* dialog = new QFileDialog(QApplication::activeWindow(), title);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setNameFilters(nameFilters);
+    co_return co_await runDialog(dialog);
+}
+
+QCoro::Task<std::optional<QString>> DialogFileService::saveFile(QString title,
+                                                                QString suggestedName,
+                                                                QStringList nameFilters) {
+    auto* dialog =
+        new QFileDialog(QApplication::activeWindow(), title,
+                        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setNameFilters(nameFilters);
+    dialog->selectFile(suggestedName);
+    co_return co_await runDialog(dialog);
+}
+
+}  // namespace velmora

@@ -1,0 +1,15 @@
+#include "host/services/host_version_info.h"
+
+#include <QCoreApplication>
+
+namespace velmora {
+
+QString HostVersionInfo::appName() const {
+    return QCoreApplication::applicationName();
+}
+
+QString HostVersionInfo::version() const {
+    return QCoreApplication::applicationVersion();
+}
+
+}  // namespace velmora

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Installs what is missing, configures and builds everything (app, server, tests, benchmarks).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake --preset default >/dev/null
+cmake --build --preset default -j"$(nproc)"

@@ -1,0 +1,63 @@
+#include "todo/main.h"
+
+#include <QLoggingCategory>
+
+#include "core/api/api_base_url.h"
+#include "core/api/api_providers.h"
+#include "core/api/secure_token_store.h"
+#include "core/base/errors.h"
+#include "core/platform/preferences_service.h"
+#include "core/providers/provider_scope.h"
+#include "core/storage/memory_key_value_store.h"
+#include "core/theme/theme_mode_provider.h"
+#include "todo/velmora_todo_app.h"
+
+Q_LOGGING_CATEGORY(lcStartup, "velmora.startup")
+
+namespace velmora {
+
+QCoro::Task<std::shared_ptr<KeyValueStore>> openPreferences(const PlatformRegistry& registry) {
+    if (auto service = registry.find<PreferencesService>()) {
+        try {
+            co_return co_await service->open();
+        } catch (const StorageException& e) {
+            qCWarning(lcStartup) << "preferences unavailable, keeping them in memory:" << e.what();
+        }
+    }
+    co_return std::make_shared<MemoryKeyValueStore>();
+}
+
+std::shared_ptr<TokenStore> makeTokenStore(const PlatformRegistry& registry) {
+    if (auto storage = registry.find<SecureStorage>()) {
+        return std::make_shared<SecureTokenStore>(
+            storage, QString::fromLatin1(SecureTokenStore::defaultKey));
+    }
+    qCWarning(lcStartup) << "no secure storage: the sign-in token lasts until the program ends";
+    return std::make_shared<MemoryTokenStore>();
+}
+
+std::vector<ProviderOverride> appOverrides(std::shared_ptr<TokenStore> tokenStore,
+                                           std::shared_ptr<KeyValueStore> preferences,
+                                           const PlatformRegistry&) {
+    return {
+        tokenStoreProvider.overrideWithValue(std::move(tokenStore)),
+        apiBaseUrlProvider.overrideWithValue(resolveApiBaseUrl()),
+        themeModeStoreProvider.overrideWithValue(ThemeModeStore::preferences(preferences)),
+    };
+}
+
+std::unique_ptr<QWidget> createAppScope(std::vector<ProviderOverride> overrides) {
+    auto container = std::make_unique<ProviderContainer>(std::move(overrides));
+    return std::make_unique<ProviderScope>(
+        std::move(container),
+        [](ProviderContainer& c, QWidget* parent) { return new VelmoraTodoApp(c, parent); });
+}
+
+QCoro::Task<void> main(AppEngine& engine) {
+    const PlatformRegistry& registry = engine.registry();
+    std::shared_ptr<KeyValueStore> preferences = co_await openPreferences(registry);
+    std::shared_ptr<TokenStore> tokenStore = makeTokenStore(registry);
+    engine.present(createAppScope(appOverrides(std::move(tokenStore), preferences, registry)));
+}
+
+}  // namespace velmora

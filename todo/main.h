@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QCoroTask>
+#include <memory>
+#include <vector>
+
+#include "core/api/token_store.h"
+#include "core/platform/app_engine.h"
+#include "core/providers/provider_container.h"
+#include "core/storage/key_value_store.h"
+
+namespace velmora {
+
+/// Entry of the application library: opens the device preferences, builds the stores that
+/// live over them and over the secure storage, and hands the root view to `engine`.
+QCoro::Task<void> main(AppEngine& engine);
+
+/// The device preferences from the host; in memory when the host has none or it cannot open.
+QCoro::Task<std::shared_ptr<KeyValueStore>> openPreferences(const PlatformRegistry& registry);
+
+/// The token store over the host's secure storage; in memory when the host offers none.
+std::shared_ptr<TokenStore> makeTokenStore(const PlatformRegistry& registry);
+
+/// The values the program installs in place of providers that have no usable default.
+std::vector<ProviderOverride> appOverrides(std::shared_ptr<TokenStore> tokenStore,
+                                           std::shared_ptr<KeyValueStore> preferences,
+                                           const PlatformRegistry& registry);
+
+/// The provider scope with `overrides` around the root view.
+std::unique_ptr<QWidget> createAppScope(std::vector<ProviderOverride> overrides);
+
+}  // namespace velmora

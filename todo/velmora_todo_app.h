@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QStackedLayout>
+#include <QWidget>
+
+#include "core/providers/provider_container.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/system_appearance.h"
+#include "core/theme/theme_mode_store.h"
+
+namespace velmora {
+
+/// The root view: applies the theme the user chose and shows the current page.
+class VelmoraTodoApp : public QWidget {
+public:
+    static constexpr const char* title = "Velmora Todo";
+
+    explicit VelmoraTodoApp(ProviderContainer& container, QWidget* parent = nullptr);
+
+    /// The theme in force: light or dark after resolving "system".
+    Brightness brightness() const { return _brightness; }
+
+private:
+    void _applyTheme();
+
+    ProviderContainer& _container;
+    SystemAppearance _system;
+    QStackedLayout* _pages;
+    ProviderSubscription _themeMode;
+    Brightness _brightness = Brightness::Light;
+};
+
+}  // namespace velmora
