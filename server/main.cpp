@@ -1,0 +1,98 @@
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <thread>
+
+#include "server/crypto/secrets.h"
+#include "server/http/http_server.h"
+#include "server/server_options.h"
+#include "server/storage/store.h"
+
+namespace {
+
+using namespace velmora::server;
+
+constexpr std::int64_t historyRetentionMillis = 180LL * 24 * 60 * 60 * 1000;
+
+void prepareDatabaseFolder(const std::string& path) {
+    const auto folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty()) {
+        std::filesystem::create_directories(folder);
+    }
+}
+
+/// Blocks the stop signals in every thread; one waiting thread turns them into a clean stop.
+sigset_t stopSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    return signals;
+}
+
+int serve(const ServerOptions& options) {
+    if (!options.allowPublic && !isLoopbackHost(options.host)) {
+        std::fprintf(stderr,
+                     "velmora_server: refusing to listen on %s; pass --public to allow it\n",
+                     options.host.c_str());
+        return 2;
+    }
+    // The database holds password and token hashes: readable by this user only.
+    umask(077);
+    signal(SIGPIPE, SIG_IGN);
+    const auto signals = stopSignals();
+    initialiseSecrets();
+    prepareDatabaseFolder(options.databasePath);
+    Store store(options.databasePath);
+    store.write([](StoreTxn& txn) { txn.pruneHistoryBefore(txn.now() - historyRetentionMillis); });
+
+    HttpServer server(store, stderr);
+    const int port = server.bind(options.host, options.port);
+    if (port < 0) {
+        std::fprintf(stderr, "velmora_server: cannot listen on %s:%d\n", options.host.c_str(),
+                     options.port);
+        return 1;
+    }
+    std::printf("listening on %s:%d\n", options.host.c_str(), port);
+    std::fflush(stdout);
+
+    std::atomic<bool> signalled = false;
+    std::thread stopper([&server, &signalled, signals] {
+        int received = 0;
+        sigwait(&signals, &received);
+        signalled = true;
+        server.stop();
+    });
+    const bool ok = server.run();
+    if (!signalled) {
+        // Serving ended on its own: wake the stopper so it can be joined.
+        pthread_kill(stopper.native_handle(), SIGTERM);
+    }
+    stopper.join();
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const auto options = parseServerOptions(std::vector<std::string>(argv + 1, argv + argc));
+        if (options.showHelp) {
+            std::fputs(serverUsage, stdout);
+            return 0;
+        }
+        return serve(options);
+    } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "velmora_server: %s\n%s", e.what(), serverUsage);
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "velmora_server: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/json/json_body.h"
+
+namespace velmora::server {
+
+struct User {
+    std::string id;
+    std::string email;
+    std::optional<std::string> displayName;
+    // Absent for an account made by sharing that nobody has claimed yet.
+    std::optional<std::string> passwordHash;
+    std::string defaultListId;
+};
+
+struct TodoList {
+    std::string id;
+    std::string ownerId;
+    std::string name;
+    std::int64_t version = 0;
+};
+
+/// A list as one user sees it.
+struct ListAccess {
+    TodoList list;
+    std::string role;
+    // Counter value when this user got access.
+    std::int64_t granted = 0;
+};
+
+struct Member {
+    std::string userId;
+    std::string email;
+    std::string role;
+    std::optional<std::string> displayName;
+};
+
+struct Task {
+    std::string listId;
+    std::int64_t created = 0;
+    std::int64_t modified = 0;
+    std::optional<std::int64_t> completed;
+    std::optional<double> priority;
+    std::string name;
+    Json fields = Json::object();
+    bool deleted = false;
+};
+
+/// A task as a client sends it, with the stamp of the server version it starts from.
+struct TaskChange {
+    Task task;
+    std::optional<std::int64_t> baseModified;
+};
+
+struct SyncAnswer {
+    std::int64_t version = 0;
+    bool full = true;
+    std::string defaultListId;
+    std::vector<ListAccess> lists;
+    std::vector<Task> tasks;
+    std::vector<std::string> removedListIds;
+    std::optional<Json> preferences;
+};
+
+}  // namespace velmora::server

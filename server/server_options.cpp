@@ -1,0 +1,91 @@
+#include "server/server_options.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace velmora::server {
+namespace {
+
+int parsePort(const std::string& text) {
+    int port = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
+    if (error != std::errc() || end != text.data() + text.size() || port < 0 || port > 65535) {
+        throw std::invalid_argument("not a port number: " + text);
+    }
+    return port;
+}
+
+/// HOST:PORT, with an IPv6 host in brackets ([::1]:8787).
+void parseListen(const std::string& text, ServerOptions& options) {
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) {
+        throw std::invalid_argument("--listen needs HOST:PORT, not " + text);
+    }
+    auto host = text.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
+        host = host.substr(1, host.size() - 2);
+    }
+    options.host = host;
+    options.port = parsePort(text.substr(colon + 1));
+}
+
+}  // namespace
+
+const char* const serverUsage =
+    "Usage: velmora_server [--listen HOST:PORT | --host HOST --port PORT] [--db PATH] [--public]\n"
+    "  --listen HOST:PORT  address to serve on (default 127.0.0.1:8787)\n"
+    "  --host HOST         address to serve on (default 127.0.0.1)\n"
+    "  --port PORT         port to serve on; 0 picks a free one (default 8787)\n"
+    "  --db PATH           SQLite database (default: velmora-todo/server.db in the data folder)\n"
+    "  --public            allow an address other than the loopback address\n";
+
+ServerOptions parseServerOptions(const std::vector<std::string>& arguments) {
+    ServerOptions options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const auto& name = arguments[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= arguments.size()) {
+                throw std::invalid_argument(name + " needs a value");
+            }
+            return arguments[++i];
+        };
+        if (name == "--listen") {
+            parseListen(value(), options);
+        } else if (name == "--host") {
+            options.host = value();
+        } else if (name == "--port") {
+            options.port = parsePort(value());
+        } else if (name == "--db") {
+            options.databasePath = value();
+        } else if (name == "--public") {
+            options.allowPublic = true;
+        } else if (name == "--help" || name == "-h") {
+            options.showHelp = true;
+        } else {
+            throw std::invalid_argument("unknown option: " + name);
+        }
+    }
+    if (options.databasePath.empty()) {
+        options.databasePath = defaultDatabasePath();
+    }
+    return options;
+}
+
+std::string defaultDatabasePath() {
+    const char* home = std::getenv("HOME");
+    const std::string homeDir = home && *home ? home : ".";
+#ifdef __APPLE__
+    const std::string dataDir = homeDir + "/Library/Application Support";
+#else
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const std::string dataDir = xdg && *xdg == '/' ? xdg : homeDir + "/.local/share";
+#endif
+    return dataDir + "/velmora-todo/server.db";
+}
+
+bool isLoopbackHost(const std::string& host) {
+    return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
+}
+
+}  // namespace velmora::server

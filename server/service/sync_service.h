@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "server/model.h"
+#include "server/storage/store.h"
+
+namespace velmora::server {
+
+/// Answers for the change cursor and the synced preferences.
+class SyncService {
+public:
+    explicit SyncService(Store& store) : _store(store) {}
+
+    /// Everything after the cursor, or everything when there is no usable cursor.
+    SyncAnswer changes(const std::string& userId, std::optional<std::int64_t> since,
+                       std::int64_t historyDays);
+
+    /// Merges a patch into the stored preferences and gives the result.
+    Json updatePreferences(const std::string& userId, const Json& patch);
+
+private:
+    Store& _store;
+};
+
+}  // namespace velmora::server

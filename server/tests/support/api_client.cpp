@@ -1,0 +1,98 @@
+#include "server/tests/support/api_client.h"
+
+#include <stdexcept>
+
+namespace velmora::server::testing {
+namespace {
+
+constexpr const char* jsonType = "application/json";
+
+Reply toReply(const httplib::Result& result) {
+    if (!result) {
+        throw std::runtime_error("no answer from the server: " +
+                                 httplib::to_string(result.error()));
+    }
+    Reply reply;
+    reply.status = result->status;
+    reply.text = result->body;
+    reply.contentType = result->get_header_value("Content-Type");
+    try {
+        reply.body = reply.text.empty() ? Json() : parseJson(reply.text);
+    } catch (const JsonSyntaxError&) {
+        reply.body = Json();
+    }
+    return reply;
+}
+
+}  // namespace
+
+std::string Reply::errorCode() const {
+    if (body.is_object() && body.contains("error") && body["error"].contains("code")) {
+        return body["error"]["code"].get<std::string>();
+    }
+    return {};
+}
+
+ApiClient::ApiClient(int port, std::string token)
+    : _client(std::make_unique<httplib::Client>("127.0.0.1", port)), _token(std::move(token)) {
+    _client->set_read_timeout(60, 0);
+    _client->set_write_timeout(60, 0);
+}
+
+httplib::Headers ApiClient::headers() const {
+    httplib::Headers headers{{"Accept", jsonType}};
+    if (!_token.empty()) {
+        headers.emplace("Authorization", "Bearer " + _token);
+    }
+    return headers;
+}
+
+Reply ApiClient::get(const std::string& path) {
+    return toReply(_client->Get("/api" + path, headers()));
+}
+
+Reply ApiClient::post(const std::string& path, const Json& body) {
+    return postText(path, body.dump());
+}
+
+Reply ApiClient::postText(const std::string& path, const std::string& text) {
+    return toReply(_client->Post("/api" + path, headers(), text, jsonType));
+}
+
+Reply ApiClient::patch(const std::string& path, const Json& body) {
+    return patchText(path, body.dump());
+}
+
+Reply ApiClient::patchText(const std::string& path, const std::string& text) {
+    return toReply(_client->Patch("/api" + path, headers(), text, jsonType));
+}
+
+Reply ApiClient::del(const std::string& path) {
+    return toReply(_client->Delete("/api" + path, headers()));
+}
+
+Account registerAccount(int port, const std::string& email, const std::string& password) {
+    ApiClient client(port);
+    const auto reply =
+        client.post("/v1/auth/register", Json{{"email", email}, {"password", password}});
+    if (reply.status != 200) {
+        throw std::runtime_error("register failed: " + reply.text);
+    }
+    Account account{reply.body["token"], reply.body["user"]["id"], reply.body["user"]["email"], {}};
+    client.setToken(account.token);
+    account.defaultListId = client.get("/v1/todo/sync").body["defaultListId"];
+    return account;
+}
+
+Json taskJson(const std::string& listId, std::int64_t created, const std::string& name,
+              std::optional<std::int64_t> baseModified) {
+    Json task{{"listId", listId}, {"created", created}, {"completed", nullptr},
+              {"priority", 1.5},  {"name", name},       {"fields", Json::object()},
+              {"deleted", false}};
+    if (baseModified) {
+        task["baseModified"] = *baseModified;
+    }
+    return task;
+}
+
+}  // namespace velmora::server::testing
