@@ -5,11 +5,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -25,7 +29,7 @@ struct Spawned {
     int stdoutFd;
 };
 
-Spawned spawn(const std::vector<std::string>& arguments) {
+Spawned spawn(const std::vector<std::string>& arguments, const std::string& logPath = "/dev/null") {
     int fds[2];
     if (pipe(fds) != 0) {
         throw std::runtime_error("pipe failed");
@@ -35,6 +39,8 @@ Spawned spawn(const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     posix_spawn_file_actions_addclose(&actions, fds[1]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_APPEND, 0600);
 
     const auto bin = ServerProcess::binary();
     std::vector<char*> argv;
@@ -112,31 +118,34 @@ std::string ServerProcess::temporaryFolder() {
 }
 
 ServerProcess::ServerProcess(std::string databasePath, std::vector<std::string> extraArguments) {
+    _folder = temporaryFolder();
     if (databasePath.empty()) {
-        _folder = temporaryFolder();
         databasePath = _folder + "/server.db";
     }
     _databasePath = databasePath;
     std::vector<std::string> arguments{"--host", "127.0.0.1", "--port", "0", "--db", databasePath};
     arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
-    const auto spawned = spawn(arguments);
+    const auto spawned = spawn(arguments, _folder + "/server.log");
     _pid = spawned.pid;
     _stdout = spawned.stdoutFd;
     const auto line = readLine(_stdout, startTimeoutMillis);
     const auto colon = line.rfind(':');
     if (line.rfind("listening on ", 0) != 0 || colon == std::string::npos) {
         stop();
-        throw std::runtime_error("the server did not start: " + line);
+        throw std::runtime_error("the server did not start: " + line + logText());
     }
     _port = std::atoi(line.c_str() + colon + 1);
 }
 
 ServerProcess::~ServerProcess() {
     stop();
-    if (!_folder.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(_folder, ignored);
-    }
+    std::error_code ignored;
+    std::filesystem::remove_all(_folder, ignored);
+}
+
+std::string ServerProcess::logText() const {
+    std::ifstream file(_folder + "/server.log");
+    return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 int ServerProcess::stop() {

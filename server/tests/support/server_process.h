@@ -8,7 +8,8 @@
 namespace velmora::server::testing {
 
 /// The real velmora_server (named by VELMORA_SERVER_BIN) running on a free port of 127.0.0.1,
-/// by default with a new database in a temporary folder. Stopped with SIGTERM when destroyed.
+/// by default with a new database in a temporary folder, its stderr in a log file there.
+/// Stopped with SIGTERM when destroyed.
 class ServerProcess {
 public:
     explicit ServerProcess(std::string databasePath = {},
@@ -19,6 +20,8 @@ public:
 
     int port() const { return _port; }
     const std::string& databasePath() const { return _databasePath; }
+    /// What the server wrote to stderr: its request log.
+    std::string logText() const;
     pid_t pid() const { return _pid; }
 
     /// Sends SIGTERM and waits; gives the exit status, or -1 when the process did not exit
