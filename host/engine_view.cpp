@@ -1,4 +1,5 @@
 #include "host/engine_view.h"
+#include "core/async/detach.h"
 
 #include <QLoggingCategory>
 #include <QTimer>
@@ -26,11 +27,9 @@ void EngineView::present(std::unique_ptr<QWidget> root) {
 void EngineView::start() {
     // Queued, so every service is registered before the library asks for one.
     QTimer::singleShot(0, this, [this] {
-        velmora::main(*this).then([] {},
-                                  [](const std::exception& e) {
-                                      qCCritical(lcHost)
-                                          << "the application could not start:" << e.what();
-                                  });
+        detach(velmora::main(*this), [](const std::exception& e) {
+            qCCritical(lcHost) << "the application could not start:" << e.what();
+        });
     });
 }
 

@@ -1,4 +1,5 @@
 #include "host/services/desktop_notification_service.h"
+#include "core/async/detach.h"
 
 #include <QCoroDBusPendingCall>
 #include <QDBusConnection>
@@ -63,8 +64,8 @@ QCoro::Task<void> DesktopNotificationService::schedule(int id, QString title, QS
     timer->setInterval(std::chrono::milliseconds(wait));
     QObject::connect(timer.get(), &QTimer::timeout, [this, id, title, body] {
         _pending.erase(id);
-        _notify(id, title, body)
-            .then([] {}, [](const std::exception& e) { qCWarning(lcNotify) << e.what(); });
+        detach(_notify(id, title, body),
+               [](const std::exception& e) { qCWarning(lcNotify) << e.what(); });
     });
     timer->start();
     _pending[id] = std::move(timer);

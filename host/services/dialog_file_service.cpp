@@ -1,10 +1,11 @@
 #include "host/services/dialog_file_service.h"
 
 #include <QApplication>
-#include <QCoroSignal>
 #include <QFileDialog>
 #include <QPointer>
 #include <QStandardPaths>
+
+#include "core/widgets/open_dialog.h"
 
 namespace velmora {
 
@@ -12,13 +13,11 @@ namespace {
 
 QCoro::Task<std::optional<QString>> runDialog(QFileDialog* dialog) {
     QPointer<QFileDialog> guard(dialog);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    const int result = co_await qCoro(dialog, &QDialog::finished);
-    if (!guard || result != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
+    const int result = co_await openDialog(dialog);
+    if (!guard || result != QDialog::Accepted || guard->selectedFiles().isEmpty()) {
         co_return std::nullopt;
     }
-    co_return dialog->selectedFiles().first();
+    co_return guard->selectedFiles().first();
 }
 
 }  // namespace

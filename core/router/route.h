@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QHash>
+#include <QWidget>
+#include <functional>
+
+#include "core/router/location.h"
+
+namespace velmora {
+
+class Router;
+
+/// A location matched against a route: the route's pattern and its path parameters.
+struct RouteMatch {
+    QString pattern;
+    Location location;
+    QHash<QString, QString> params;
+
+    /// Identifies the page: a different pattern or parameter builds a fresh page.
+    QString pageKey() const;
+};
+
+/// One entry of the route table: a pattern such as "/lists/:listId" and its page.
+struct Route {
+    QString pattern;
+    std::function<QWidget*(const RouteMatch&, Router& router, QWidget* parent)> build;
+
+    /// The match of `location` against this route; nothing when it does not match.
+    std::optional<RouteMatch> match(const Location& location) const;
+};
+
+/// A page that follows changes of its own location (a new query for the same page).
+class RoutedPage {
+public:
+    virtual ~RoutedPage() = default;
+    virtual void routeChanged(const RouteMatch& match) = 0;
+};
+
+}  // namespace velmora

@@ -1,0 +1,38 @@
+#include "core/storage/collapsed_groups_store.h"
+
+#include <QLoggingCategory>
+#include <QStringList>
+
+Q_LOGGING_CATEGORY(lcCollapsed, "velmora.preferences")
+
+namespace velmora {
+
+std::shared_ptr<CollapsedGroupsStore> CollapsedGroupsStore::preferences(
+    std::shared_ptr<KeyValueStore> store) {
+    auto result = std::make_shared<CollapsedGroupsStore>();
+    result->_store = std::move(store);
+    return result;
+}
+
+QSet<QString> CollapsedGroupsStore::read() const {
+    if (_store) {
+        try {
+            if (auto stored = _store->getStringList(QString::fromLatin1(key))) {
+                return QSet<QString>(stored->begin(), stored->end());
+            }
+        } catch (const std::exception& e) {
+            qCWarning(lcCollapsed) << "cannot read collapsed groups:" << e.what();
+        }
+    }
+    return _keys;
+}
+
+void CollapsedGroupsStore::write(const QSet<QString>& keys) {
+    _keys = keys;
+    if (_store &&
+        !_store->setStringList(QString::fromLatin1(key), QStringList(keys.begin(), keys.end()))) {
+        qCWarning(lcCollapsed) << "cannot store collapsed groups";
+    }
+}
+
+}  // namespace velmora
