@@ -1,0 +1,358 @@
+#include "todo/features/tasks/task.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/base/errors.h"
+#include "todo/features/preferences/calendar_days.h"
+#include "todo/features/tasks/field_values.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr double kLn2 = 0.6931471805599453;
+
+const Json& memberOf(const Json& object, const char* key) {
+    static const Json missing;
+    if (!object.is_object()) {
+        return missing;
+    }
+    const auto found = object.find(key);
+    return found == object.end() ? missing : *found;
+}
+
+Json jsonOf(const std::optional<QList<qint64>>& numbers) {
+    Json list = Json::array();
+    for (const qint64 number : *numbers) {
+        list.push_back(number);
+    }
+    return list;
+}
+
+Json jsonOf(const QStringList& texts) {
+    Json list = Json::array();
+    for (const QString& text : texts) {
+        list.push_back(toStdString(text));
+    }
+    return list;
+}
+
+std::optional<Json> optionalJson(const std::optional<QList<qint64>>& numbers) {
+    return numbers ? std::optional<Json>(jsonOf(numbers)) : std::nullopt;
+}
+
+[[noreturn]] void wrongKind(const char* key, const char* expected) {
+    throw TypeError(QStringLiteral("Task member \"%1\" must be %2").arg(key, expected));
+}
+
+// A JSON number as a 64-bit integer, truncated towards zero and saturated at the 64-bit range.
+qint64 integerOf(const Json& number) {
+    if (number.is_number_integer() && !number.is_number_unsigned()) {
+        return number.get<qint64>();
+    }
+    if (number.is_number_unsigned()) {
+        const auto value = number.get<quint64>();
+        return value > quint64(std::numeric_limits<qint64>::max())
+                   ? std::numeric_limits<qint64>::max()
+                   : qint64(value);
+    }
+    const double value = std::trunc(number.get<double>());
+    if (value >= 9223372036854775808.0) {
+        return std::numeric_limits<qint64>::max();
+    }
+    if (value <= -9223372036854775808.0) {
+        return std::numeric_limits<qint64>::min();
+    }
+    return qint64(value);
+}
+
+std::optional<qint64> optionalInteger(const Json& json, const char* key) {
+    const Json& value = memberOf(json, key);
+    if (value.is_null()) {
+        return std::nullopt;
+    }
+    if (!value.is_number()) {
+        wrongKind(key, "a number or null");
+    }
+    return integerOf(value);
+}
+
+}  // namespace
+
+Task::Task(qint64 created, QString listId, QString name, std::optional<qint64> modified,
+           std::optional<qint64> completed, std::optional<double> storedPriority,
+           const Json& fields, bool deleted)
+    : _listId(std::move(listId)),
+      _created(created),
+      _modified(modified),
+      _completed(completed),
+      _storedPriority(storedPriority),
+      _name(std::move(name)),
+      _fields(std::make_shared<const Json>(fields.is_object() ? fields : Json::object())),
+      _deleted(deleted) {
+    _readFields();
+}
+
+void Task::_readFields() {
+    const Json& map = *_fields;
+    _due = toInt(memberOf(map, "due"));
+    if (_due == 0) {
+        _due.reset();
+    }
+    _nowDays = int(toInt(memberOf(map, "nowDays"), 1, 1000).value_or(1));
+    const auto available = toInt(memberOf(map, "availabledays"), 0, 1000);
+    _availableDays = available ? std::optional<int>(int(*available)) : std::nullopt;
+}
+
+std::optional<QString> Task::notes() const {
+    const Json& value = memberOf(*_fields, "notes");
+    if (!value.is_string() || value.get_ref<const std::string&>().empty()) {
+        return std::nullopt;
+    }
+    return toQString(value.get_ref<const std::string&>());
+}
+
+std::optional<qint64> Task::_link(const char* key) const {
+    const auto id = toInt(memberOf(*_fields, key));
+    return id == 0 ? std::nullopt : id;
+}
+
+RepeatRule Task::repeat() const {
+    RepeatRule rule;
+    const Json& map = memberOf(*_fields, "repeat");
+    if (!map.is_object()) {
+        return rule;
+    }
+    rule.days = toInt(memberOf(map, "days"), 1, 3650);
+    const Json& after = memberOf(map, "after");
+    rule.after = after.is_string() && after.get_ref<const std::string&>() == "due"
+                     ? RepeatAfter::due
+                     : RepeatAfter::completed;
+    rule.months = toIntList(memberOf(map, "months"), 12);
+    Json monthDays = memberOf(map, "monthdays");
+    if (monthDays.is_array()) {
+        for (Json& day : monthDays) {
+            if (day.is_string() && day.get_ref<const std::string&>() == "last") {
+                day = 32;
+            }
+        }
+    }
+    rule.monthDays = toIntList(monthDays, 32);
+    rule.weekdays = toIntList(memberOf(map, "weekdays"), 7);
+    rule.series = toTextList(memberOf(map, "series"));
+    return rule;
+}
+
+bool Task::isRecurring() const {
+    const RepeatRule rule = repeat();
+    return rule.days.has_value() || rule.series.has_value();
+}
+
+double Task::priorityAt(const QDateTime& now) const {
+    return priorityOnDay(localDayOf(now));
+}
+
+double Task::priorityOnDay(qint64 today) const {
+    if (!_due) {
+        return _storedPriority && *_storedPriority != 0 ? *_storedPriority : kDefaultPriority;
+    }
+    const qint64 days = daysFromDay(*_due, today);
+    if (days < 0) {
+        return -1.0 / (double(days) - 1.01);
+    }
+    const double ratio = double(days) / double(_nowDays) + 1;
+    return ratio < 2 ? ratio : std::log(ratio) / kLn2 + 1;
+}
+
+Task Task::_copy(Changes changes) const {
+    Task copy = *this;
+    if (changes.completed) {
+        copy._completed = *changes.completed;
+    }
+    if (changes.deleted) {
+        copy._deleted = *changes.deleted;
+    }
+    if (changes.listId) {
+        copy._listId = std::move(*changes.listId);
+    }
+    if (changes.name) {
+        copy._name = std::move(*changes.name);
+    }
+    if (changes.storedPriority) {
+        copy._storedPriority = *changes.storedPriority;
+    }
+    if (changes.fields) {
+        copy._fields = std::make_shared<const Json>(std::move(*changes.fields));
+        copy._readFields();
+    }
+    return copy;
+}
+
+Task Task::_withField(const char* key, std::optional<Json> value) const {
+    Json map = *_fields;
+    if (value) {
+        map[key] = std::move(*value);
+    } else {
+        map.erase(key);
+    }
+    return _copy({.fields = std::move(map)});
+}
+
+Task Task::_withRepeatEntry(const char* key, std::optional<Json> value) const {
+    const Json& current = memberOf(*_fields, "repeat");
+    Json map = current.is_object() ? current : Json::object();
+    if (value) {
+        map[key] = std::move(*value);
+    } else {
+        map.erase(key);
+    }
+    return _withField("repeat", map.empty() ? std::nullopt : std::optional<Json>(std::move(map)));
+}
+
+Task Task::withName(const QString& name) const {
+    return _copy({.name = limitLength(name, kMaxNameLength)});
+}
+
+Task Task::withNotes(const std::optional<QString>& notes) const {
+    if (!notes || notes->isEmpty()) {
+        return _withField("notes", std::nullopt);
+    }
+    return _withField("notes", Json(toStdString(limitLength(*notes, kMaxNotesLength))));
+}
+
+Task Task::withDue(const std::optional<QDateTime>& date) const {
+    if (!date || !date->isValid()) {
+        return _withField("due", std::nullopt);
+    }
+    return _withField("due", Json(noonMillisOfDay(localDayOf(*date))));
+}
+
+Task Task::withNowDays(const Json& value) const {
+    const auto days = toInt(value, 1, 1000);
+    return _withField("nowDays", days ? std::optional<Json>(*days) : std::nullopt);
+}
+
+Task Task::withAvailableDays(const Json& value) const {
+    const auto days = toInt(value, 0, 1000);
+    return _withField("availabledays", days ? std::optional<Json>(*days) : std::nullopt);
+}
+
+Task Task::withRepeat(const RepeatRule& rule) const {
+    const Json& current = memberOf(*_fields, "repeat");
+    Json map = current.is_object() ? current : Json::object();
+    const auto set = [&map](const char* key, std::optional<Json> value) {
+        if (value) {
+            map[key] = std::move(*value);
+        } else {
+            map.erase(key);
+        }
+    };
+    const bool hasDays = rule.days && *rule.days >= 1 && *rule.days <= 3650;
+    set("days", hasDays ? std::optional<Json>(*rule.days) : std::nullopt);
+    set("after", rule.after == RepeatAfter::due || hasDays
+                     ? std::optional<Json>(toStdString(nameOf(rule.after)))
+                     : std::nullopt);
+    set("months", optionalJson(toIntList(rule.months, 12)));
+    set("monthdays", optionalJson(toIntList(rule.monthDays, 32)));
+    set("weekdays", optionalJson(toIntList(rule.weekdays, 7)));
+    const auto series = toTextList(rule.series);
+    set("series", series ? std::optional<Json>(jsonOf(*series)) : std::nullopt);
+    return _withField("repeat", map.empty() ? std::nullopt : std::optional<Json>(std::move(map)));
+}
+
+Task Task::withSeries(const std::optional<QStringList>& series) const {
+    const auto names = toTextList(series);
+    return _withRepeatEntry("series", names ? std::optional<Json>(jsonOf(*names)) : std::nullopt);
+}
+
+Task Task::withRepeatDays() const {
+    return _withRepeatEntry("days", std::nullopt);
+}
+
+Task Task::withNext(std::optional<qint64> id) const {
+    return _withField("next", id && *id != 0 ? std::optional<Json>(*id) : std::nullopt);
+}
+
+Task Task::withPrev(std::optional<qint64> id) const {
+    return _withField("prev", id && *id != 0 ? std::optional<Json>(*id) : std::nullopt);
+}
+
+Task Task::withCompleted(std::optional<qint64> time) const {
+    return _copy({.completed = time});
+}
+
+Task Task::withDeleted() const {
+    return _copy({.deleted = true});
+}
+
+Task Task::withStoredPriority(std::optional<double> priority) const {
+    return _copy({.storedPriority = priority});
+}
+
+Task Task::copyAs(qint64 created) const {
+    Json map = *_fields;
+    map.erase("next");
+    map.erase("prev");
+    return Task(created, _listId, _name, std::nullopt, std::nullopt, _storedPriority, map, false);
+}
+
+Json Task::toJson() const {
+    Json json = Json::object();
+    json["listId"] = toStdString(_listId);
+    json["created"] = _created;
+    json["modified"] = _modified ? Json(*_modified) : Json(nullptr);
+    json["completed"] = _completed ? Json(*_completed) : Json(nullptr);
+    json["priority"] = _storedPriority.value_or(kDefaultPriority);
+    json["name"] = toStdString(_name);
+    json["fields"] = *_fields;
+    json["deleted"] = _deleted;
+    return json;
+}
+
+Task Task::fromJson(const Json& json) {
+    if (!json.is_object()) {
+        throw TypeError(QStringLiteral("A task must be a JSON object"));
+    }
+    const Json& listId = memberOf(json, "listId");
+    if (!listId.is_string()) {
+        wrongKind("listId", "text");
+    }
+    const Json& created = memberOf(json, "created");
+    if (!created.is_number()) {
+        wrongKind("created", "a number");
+    }
+    const std::optional<qint64> modified = optionalInteger(json, "modified");
+    const std::optional<qint64> completed = optionalInteger(json, "completed");
+    const Json& priority = memberOf(json, "priority");
+    if (!priority.is_null() && !priority.is_number()) {
+        wrongKind("priority", "a number or null");
+    }
+    const Json& name = memberOf(json, "name");
+    if (!name.is_null() && !name.is_string()) {
+        wrongKind("name", "text or null");
+    }
+    const Json& fields = memberOf(json, "fields");
+    if (!fields.is_null() && !fields.is_object()) {
+        wrongKind("fields", "an object or null");
+    }
+    const Json& deleted = memberOf(json, "deleted");
+    if (!deleted.is_null() && !deleted.is_boolean()) {
+        wrongKind("deleted", "a boolean or null");
+    }
+    return Task(integerOf(created), toQString(listId.get_ref<const std::string&>()),
+                name.is_string() ? toQString(name.get_ref<const std::string&>()) : QString(),
+                modified, completed,
+                priority.is_null() ? std::nullopt : std::optional<double>(priority.get<double>()),
+                fields.is_object() ? fields : Json::object(),
+                deleted.is_boolean() && deleted.get<bool>());
+}
+
+bool Task::operator==(const Task& other) const {
+    return _created == other._created && _listId == other._listId && _modified == other._modified &&
+           _completed == other._completed && _storedPriority == other._storedPriority &&
+           _name == other._name && _deleted == other._deleted &&
+           (_fields == other._fields || *_fields == *other._fields);
+}
+
+}  // namespace velmora

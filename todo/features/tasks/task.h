@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "core/base/json.h"
+#include "todo/features/tasks/repeat_rule.h"
+
+namespace velmora {
+
+/// The immutable task record. Optional values live in the open field map `fields`, whose
+/// unknown entries travel on untouched; every change makes a new task.
+class Task {
+public:
+    /// `fields` is copied into a new insertion-ordered map; anything but an object gives an
+    /// empty one.
+    Task(qint64 created, QString listId, QString name,
+         std::optional<qint64> modified = std::nullopt,
+         std::optional<qint64> completed = std::nullopt,
+         std::optional<double> storedPriority = std::nullopt, const Json& fields = Json::object(),
+         bool deleted = false);
+
+    const QString& listId() const { return _listId; }
+    /// Creation time in milliseconds since the epoch; also the task's id within its list.
+    qint64 created() const { return _created; }
+    /// The server's stamp of this version; none for a task the server never stored.
+    std::optional<qint64> modified() const { return _modified; }
+    /// Check-off time in milliseconds since the epoch; none while open.
+    std::optional<qint64> completed() const { return _completed; }
+    /// Priority placed by hand, for a task without a due date.
+    std::optional<double> storedPriority() const { return _storedPriority; }
+    const QString& name() const { return _name; }
+    /// The open field map: "due", "nowDays", "availabledays", "notes", "repeat", "next",
+    /// "prev" and any other entry. Always an object.
+    const Json& fields() const { return *_fields; }
+    bool deleted() const { return _deleted; }
+
+    bool isCompleted() const { return _completed.has_value(); }
+
+    /// Milliseconds of local noon of the due day; none when there is no due date.
+    std::optional<qint64> due() const { return _due; }
+    /// Length of the "now" window in days, 1 to 1000.
+    int nowDays() const { return _nowDays; }
+    /// Days before the due date from which the task is shown, 0 to 1000; none for no limit.
+    std::optional<int> availableDays() const { return _availableDays; }
+    std::optional<QString> notes() const;
+    std::optional<qint64> next() const { return _link("next"); }
+    std::optional<qint64> prev() const { return _link("prev"); }
+    RepeatRule repeat() const;
+    /// Whether the rule has an interval or a series.
+    bool isRecurring() const;
+
+    /// The sort value at a moment: lower is more urgent; its integer part selects the group.
+    double priorityAt(const QDateTime& now) const;
+    /// `priorityAt` for a local day given as a Julian day number (`localDayOf(now)`).
+    double priorityOnDay(qint64 today) const;
+
+    Task withName(const QString& name) const;
+    Task withNotes(const std::optional<QString>& notes) const;
+    /// Stores local noon of the moment's day; none (or an invalid moment) removes the due date.
+    Task withDue(const std::optional<QDateTime>& date) const;
+    Task withNowDays(const Json& value) const;
+    Task withAvailableDays(const Json& value) const;
+    Task withRepeat(const RepeatRule& rule) const;
+    Task withSeries(const std::optional<QStringList>& series) const;
+    /// Removes the interval from the repeat rule.
+    Task withRepeatDays() const;
+    Task withNext(std::optional<qint64> id) const;
+    Task withPrev(std::optional<qint64> id) const;
+    Task withCompleted(std::optional<qint64> time) const;
+    Task withDeleted() const;
+    Task withStoredPriority(std::optional<double> priority) const;
+    /// A new task with the given id: same list, name, stored priority and fields without "next"
+    /// and "prev"; open, not deleted, never stored by the server.
+    Task copyAs(qint64 created) const;
+
+    Json toJson() const;
+    /// Reads the JSON form; a member of the wrong kind throws TypeError naming its key.
+    static Task fromJson(const Json& json);
+
+    bool operator==(const Task& other) const;
+
+private:
+    // A replacement for each member that changes; an outer none keeps the member.
+    struct Changes {
+        std::optional<std::optional<qint64>> completed = std::nullopt;
+        std::optional<bool> deleted = std::nullopt;
+        std::optional<Json> fields = std::nullopt;
+        std::optional<QString> listId = std::nullopt;
+        std::optional<QString> name = std::nullopt;
+        std::optional<std::optional<double>> storedPriority = std::nullopt;
+    };
+
+    Task _copy(Changes changes) const;
+    Task _withField(const char* key, std::optional<Json> value) const;
+    Task _withRepeatEntry(const char* key, std::optional<Json> value) const;
+    std::optional<qint64> _link(const char* key) const;
+    void _readFields();
+
+    QString _listId;
+    qint64 _created;
+    std::optional<qint64> _modified;
+    std::optional<qint64> _completed;
+    std::optional<double> _storedPriority;
+    QString _name;
+    std::shared_ptr<const Json> _fields;
+    bool _deleted;
+    // Read once from the field map, which never changes: the hot path of every redraw.
+    std::optional<qint64> _due;
+    int _nowDays = 1;
+    std::optional<int> _availableDays;
+};
+
+/// The default priority of a task placed nowhere in particular.
+inline constexpr double kDefaultPriority = 1.5;
+
+}  // namespace velmora
