@@ -1,0 +1,60 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QCoroTask>
+#include <exception>
+#include <optional>
+
+#include "core/tests/support/event_loop.h"
+
+namespace velmora {
+
+/// Runs a task to its end on the event loop and gives its result, or throws what it threw, so a
+/// test can use EXPECT_THROW. (A plain QCoro::waitFor would hang on a task that throws.)
+template <class T>
+T awaitTask(QCoro::Task<T> task, int timeoutMs = 20000) {
+    std::optional<T> value;
+    std::exception_ptr error;
+    bool done = false;
+    auto run = [&]() -> QCoro::Task<> {
+        try {
+            value.emplace(co_await std::move(task));
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done = true;
+    };
+    auto running = run();
+    if (!waitUntil([&] { return done; }, timeoutMs)) {
+        ADD_FAILURE() << "the task did not finish within " << timeoutMs << " ms";
+        std::terminate();
+    }
+    if (error) {
+        std::rethrow_exception(error);
+    }
+    return std::move(*value);
+}
+
+inline void awaitTask(QCoro::Task<void> task, int timeoutMs = 20000) {
+    std::exception_ptr error;
+    bool done = false;
+    auto run = [&]() -> QCoro::Task<> {
+        try {
+            co_await std::move(task);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done = true;
+    };
+    auto running = run();
+    if (!waitUntil([&] { return done; }, timeoutMs)) {
+        ADD_FAILURE() << "the task did not finish within " << timeoutMs << " ms";
+        std::terminate();
+    }
+    if (error) {
+        std::rethrow_exception(error);
+    }
+}
+
+}  // namespace velmora
