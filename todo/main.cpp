@@ -2,12 +2,15 @@
 
 #include <QLoggingCategory>
 
+#include "auth/session/session_providers.h"
 #include "core/api/api_base_url.h"
 #include "core/api/api_providers.h"
 #include "core/api/secure_token_store.h"
 #include "core/base/errors.h"
+#include "core/navigation/last_location_provider.h"
 #include "core/platform/preferences_service.h"
 #include "core/providers/provider_scope.h"
+#include "core/storage/collapsed_groups_provider.h"
 #include "core/storage/memory_key_value_store.h"
 #include "core/theme/theme_mode_provider.h"
 #include "todo/velmora_todo_app.h"
@@ -42,6 +45,10 @@ std::vector<ProviderOverride> appOverrides(std::shared_ptr<TokenStore> tokenStor
     return {
         tokenStoreProvider.overrideWithValue(std::move(tokenStore)),
         apiBaseUrlProvider.overrideWithValue(resolveApiBaseUrl()),
+        userCacheProvider.overrideWithValue(UserCache::preferences(preferences)),
+        lastLocationProvider.overrideWithValue(LastLocation::preferences(preferences)),
+        collapsedGroupsStoreProvider.overrideWithValue(
+            CollapsedGroupsStore::preferences(preferences)),
         themeModeStoreProvider.overrideWithValue(ThemeModeStore::preferences(preferences)),
     };
 }

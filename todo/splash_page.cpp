@@ -1,9 +1,9 @@
 #include "todo/splash_page.h"
 
-#include <QLabel>
-#include <QPixmap>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "core/widgets/app_title.h"
 #include "core/widgets/spinner.h"
 
 namespace velmora {
@@ -11,20 +11,15 @@ namespace velmora {
 SplashPage::SplashPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("splash"));
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("app-bar"));
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(16, 12, 16, 12);
+    barLayout->addWidget(new AppTitle(std::nullopt, false, bar));
+    layout->addWidget(bar);
     layout->addStretch();
-    auto* logo = new QLabel(this);
-    logo->setPixmap(QPixmap(QStringLiteral(":/images/logo.png"))
-                        .scaled(96, 96, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    logo->setAlignment(Qt::AlignCenter);
-    layout->addWidget(logo);
-    auto* word = new QLabel(QStringLiteral("<b>Velmora</b>"), this);
-    word->setAlignment(Qt::AlignCenter);
-    QFont font = word->font();
-    font.setPointSizeF(font.pointSizeF() * 1.6);
-    word->setFont(font);
-    layout->addWidget(word);
-    layout->addSpacing(24);
-    layout->addWidget(new Spinner(32, this), 0, Qt::AlignHCenter);
+    layout->addWidget(new Spinner(36, this), 0, Qt::AlignCenter);
     layout->addStretch();
 }
 

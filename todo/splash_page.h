@@ -4,7 +4,7 @@
 
 namespace velmora {
 
-/// Shown while the session is not known yet: the logo, the product word and a spinner.
+/// Shown while the stored session is being checked: the title bar and a spinner.
 class SplashPage : public QWidget {
 public:
     explicit SplashPage(QWidget* parent = nullptr);

@@ -4,8 +4,10 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#include "core/router/router_view.h"
+#include "core/theme/app_style_sheet.h"
 #include "core/theme/theme_mode_provider.h"
-#include "todo/splash_page.h"
+#include "todo/app_router.h"
 
 namespace velmora {
 
@@ -14,7 +16,8 @@ VelmoraTodoApp::VelmoraTodoApp(ProviderContainer& container, QWidget* parent)
     setObjectName(QStringLiteral("velmora-todo-app"));
     setWindowTitle(QString::fromLatin1(title));
     setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    _pages->addWidget(new SplashPage(this));
+    _router = _container.read(routerProvider);
+    _pages->addWidget(new RouterView(*_router, this));
     _themeMode = _container.listen(themeModeProvider, [this](ThemeMode) { _applyTheme(); });
     connect(&_system, &SystemAppearance::changed, this, &VelmoraTodoApp::_applyTheme);
     _applyTheme();
@@ -29,7 +32,9 @@ void VelmoraTodoApp::_applyTheme() {
         if (app->style()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0) {
             app->setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         }
-        app->setPalette(buildAppTheme(_brightness).palette());
+        const AppTheme theme = buildAppTheme(_brightness);
+        app->setPalette(theme.palette());
+        app->setStyleSheet(appStyleSheet(theme));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "core/providers/provider_container.h"
+#include "core/router/router.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/system_appearance.h"
 #include "core/theme/theme_mode_store.h"
@@ -27,6 +28,7 @@ private:
     SystemAppearance _system;
     QStackedLayout* _pages;
     ProviderSubscription _themeMode;
+    std::shared_ptr<Router> _router;
     Brightness _brightness = Brightness::Light;
 };
 

@@ -9,6 +9,7 @@
 #include "core/storage/memory_key_value_store.h"
 #include "core/tests/support/event_loop.h"
 #include "core/theme/theme_mode_provider.h"
+#include "todo/app_router.h"
 #include "todo/main.h"
 #include "todo/velmora_todo_app.h"
 
@@ -45,6 +46,17 @@ TEST(StartupTest, ScopeWithOnlyTheRequiredOverridesRunsInMemory) {
     ASSERT_NE(app, nullptr);
     EXPECT_EQ(app->brightness(), Brightness::Dark);
     EXPECT_EQ(app->windowTitle(), QStringLiteral("Velmora Todo"));
+}
+
+TEST(StartupTest, FirstStartShowsSplashThenSignIn) {
+    auto scope = createAppScope({
+        tokenStoreProvider.overrideWithValue(std::make_shared<MemoryTokenStore>()),
+        apiBaseUrlProvider.overrideWithValue(QStringLiteral("http://127.0.0.1:1/api")),
+    });
+    auto& container = static_cast<ProviderScope&>(*scope).container();
+    auto router = container.read(routerProvider);
+    EXPECT_EQ(router->location().toString(), QStringLiteral("/splash?to=%2F"));
+    ASSERT_TRUE(waitUntil([&] { return router->location().path() == QStringLiteral("/login"); }));
 }
 
 // Counts what the library asks of the host.

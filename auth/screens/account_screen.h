@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QStackedWidget>
+#include <QWidget>
+#include <functional>
+
+#include "core/providers/provider_container.h"
+
+class QLabel;
+class QVBoxLayout;
+
+namespace velmora {
+
+class BusyButton;
+class FormField;
+class Router;
+
+/// The frame both account screens share: the title bar, a centred form of at most 420 wide,
+/// the busy state and the error line, and the guest warning in place of the form.
+class AccountScreen : public QWidget {
+public:
+    AccountScreen(ProviderContainer& container, Router& router, const QString& title,
+                  const QString& keyPrefix, QWidget* parent = nullptr);
+
+    bool guestWarningShown() const;
+
+protected:
+    using Call = std::function<QCoro::Task<void>(QString email, QString password)>;
+
+    QVBoxLayout* form() const { return _form; }
+    FormField* addField(const QString& label, const QString& key,
+                        std::function<std::optional<QString>(const QString&)> check);
+    /// Adds the error line, the submit button and the text buttons below the fields.
+    void finishForm(const QString& submitLabel, QList<QPair<QString, QString>> links);
+    void showGuestWarning(bool shown);
+    void addGuestWarning(std::function<void()> onCreateAccount, std::function<void()> onLogin);
+    /// Validates `fields`, then runs `call` with the trimmed e-mail and the password as typed.
+    QCoro::Task<void> submit(QList<FormField*> fields, FormField* email, FormField* password,
+                             Call call);
+    virtual void linkChosen(const QString& key) = 0;
+
+    ProviderContainer& _container;
+    Router& _router;
+
+private:
+    QString _keyPrefix;
+    QStackedWidget* _pages;
+    QWidget* _formPage;
+    QVBoxLayout* _form;
+    QLabel* _error = nullptr;
+    BusyButton* _submit = nullptr;
+};
+
+}  // namespace velmora

@@ -1,0 +1,70 @@
+#include "auth/screens/login_screen.h"
+#include "core/async/detach.h"
+
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QVBoxLayout>
+
+#include "auth/session/session_providers.h"
+#include "core/router/router.h"
+#include "core/widgets/busy_button.h"
+#include "core/widgets/form_field.h"
+
+Q_LOGGING_CATEGORY(lcLogin, "velmora.auth")
+
+namespace velmora {
+
+LoginScreen::LoginScreen(ProviderContainer& container, Router& router, QWidget* parent)
+    : AccountScreen(container, router, QStringLiteral("Sign in"), QStringLiteral("login"), parent) {
+    setObjectName(QStringLiteral("login-screen"));
+    if (container.read(authProvider).expired) {
+        auto* notice = new QLabel(
+            QStringLiteral("You were signed out. Sign in again to keep your lists in sync."), this);
+        notice->setObjectName(QStringLiteral("session-ended-notice"));
+        notice->setWordWrap(true);
+        form()->addWidget(notice);
+    }
+    _email = addField(QStringLiteral("Email"), QStringLiteral("login-email"),
+                      [](const QString& text) -> std::optional<QString> {
+                          if (text.trimmed().isEmpty()) {
+                              return QStringLiteral("Enter your email");
+                          }
+                          return std::nullopt;
+                      });
+    _email->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    _password = addField(QStringLiteral("Password"), QStringLiteral("login-password"),
+                         [](const QString& text) -> std::optional<QString> {
+                             if (text.isEmpty()) {
+                                 return QStringLiteral("Enter your password");
+                             }
+                             return std::nullopt;
+                         });
+    _password->setHidden(true);
+    finishForm(QStringLiteral("Sign in"),
+               {{QStringLiteral("Create an account"), QStringLiteral("login-create-account")},
+                {QStringLiteral("Continue without an account"), QStringLiteral("login-skip")}});
+    addGuestWarning([this] { _router.go(QStringLiteral("/register")); },
+                    [this] { showGuestWarning(false); });
+    connect(findChild<BusyButton*>(QStringLiteral("login-submit")), &QPushButton::clicked, this,
+            &LoginScreen::_submit);
+    connect(_password->edit(), &QLineEdit::returnPressed, this, &LoginScreen::_submit);
+}
+
+void LoginScreen::_submit() {
+    ProviderContainer* container = &_container;
+    detach(submit({_email, _password}, _email, _password,
+                  [container](QString email, QString password) {
+                      return container->notifier(authProvider).login(email, password);
+                  }),
+           [](const std::exception& e) { qCWarning(lcLogin) << "sign-in failed:" << e.what(); });
+}
+
+void LoginScreen::linkChosen(const QString& key) {
+    if (key == QStringLiteral("login-skip")) {
+        showGuestWarning(true);
+    } else {
+        _router.go(QStringLiteral("/register"));
+    }
+}
+
+}  // namespace velmora

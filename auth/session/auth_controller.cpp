@@ -1,0 +1,80 @@
+#include "auth/session/auth_controller.h"
+
+#include <QLoggingCategory>
+#include <QTimer>
+
+#include "auth/session/session_providers.h"
+
+Q_LOGGING_CATEGORY(lcAuth, "velmora.auth")
+
+namespace velmora {
+
+AuthController::AuthController() : _alive(std::make_shared<bool>(true)) {}
+
+AuthController::~AuthController() {
+    _alive.reset();
+}
+
+AuthState AuthController::build() {
+    std::weak_ptr<bool> alive = _alive;
+    // Restoring reads providers and may set the state, so it never runs inside build.
+    QTimer::singleShot(0, [this, alive] {
+        if (!alive.expired()) {
+            restoreSession();
+        }
+    });
+    return AuthState::unknown();
+}
+
+QCoro::Task<void> AuthController::restoreSession() {
+    std::weak_ptr<bool> alive = _alive;
+    std::optional<User> user;
+    try {
+        user = co_await ref().read(authRepositoryProvider)->restoreSession();
+    } catch (const std::exception& e) {
+        // A malformed answer must not leave the splash page waiting for good.
+        qCWarning(lcAuth) << "the stored session could not be checked:" << e.what();
+    }
+    if (alive.expired()) {
+        co_return;
+    }
+    setState(user ? AuthState::signedIn(*user) : AuthState::signedOut());
+}
+
+QCoro::Task<void> AuthController::login(QString email, QString password) {
+    std::weak_ptr<bool> alive = _alive;
+    User user = co_await ref().read(authRepositoryProvider)->login(email, password);
+    if (!alive.expired()) {
+        setState(AuthState::signedIn(user));
+    }
+}
+
+QCoro::Task<void> AuthController::registerUser(QString email, QString password) {
+    std::weak_ptr<bool> alive = _alive;
+    User user = co_await ref().read(authRepositoryProvider)->registerUser(email, password);
+    if (!alive.expired()) {
+        setState(AuthState::signedIn(user));
+    }
+}
+
+QCoro::Task<void> AuthController::logout() {
+    std::weak_ptr<bool> alive = _alive;
+    try {
+        co_await ref().read(authRepositoryProvider)->logout();
+    } catch (const std::exception& e) {
+        qCInfo(lcAuth) << "signing out on the server failed:" << e.what();
+    }
+    if (!alive.expired()) {
+        setState(AuthState::signedOut());
+    }
+}
+
+void AuthController::continueAsGuest() {
+    setState(AuthState::guest());
+}
+
+void AuthController::sessionExpired() {
+    setState(AuthState::signedOut(true));
+}
+
+}  // namespace velmora

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QCoroTask>
+#include <memory>
+
+#include "auth/session/auth_state.h"
+#include "core/providers/notifier_provider.h"
+
+namespace velmora {
+
+/// Holds the session: checks the stored one right after it is built, then follows sign-in,
+/// sign-up, guest use, sign-out and an expired token.
+class AuthController : public Notifier<AuthState> {
+public:
+    AuthController();
+    ~AuthController() override;
+
+    AuthState build() override;
+
+    QCoro::Task<void> restoreSession();
+    /// Signs in; on failure the state stays and the error reaches the caller.
+    QCoro::Task<void> login(QString email, QString password);
+    QCoro::Task<void> registerUser(QString email, QString password);
+    /// Signs out; errors of the server are ignored.
+    QCoro::Task<void> logout();
+    void continueAsGuest();
+    /// The server rejected the token: signed out, with the notice.
+    void sessionExpired();
+
+private:
+    std::shared_ptr<bool> _alive;
+};
+
+}  // namespace velmora
