@@ -1,0 +1,40 @@
+#include "todo/features/lists/todo_list.h"
+
+#include "todo/features/lists/answer_reading.h"
+
+namespace velmora {
+
+TodoList::TodoList(QString id, QString name, QString role, qint64 version)
+    : _id(std::move(id)), _name(std::move(name)), _role(std::move(role)), _version(version) {}
+
+bool TodoList::isOwner() const {
+    return _role == QLatin1String("owner");
+}
+
+bool TodoList::canWrite() const {
+    return _role != QLatin1String("viewer");
+}
+
+TodoList TodoList::withName(QString name) const {
+    return TodoList(_id, std::move(name), _role, _version);
+}
+
+Json TodoList::toJson() const {
+    Json json = Json::object();
+    json["id"] = toStdString(_id);
+    json["name"] = toStdString(_name);
+    json["role"] = toStdString(_role);
+    json["version"] = _version;
+    return json;
+}
+
+TodoList TodoList::fromJson(const Json& json) {
+    constexpr const char* what = "list";
+    answer::requireObject(json, what);
+    return TodoList(answer::requiredText(json, "id", what),
+                    answer::requiredText(json, "name", what),
+                    answer::requiredText(json, "role", what),
+                    answer::optionalInteger(json, "version", what).value_or(0));
+}
+
+}  // namespace velmora

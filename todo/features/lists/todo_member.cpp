@@ -1,0 +1,31 @@
+#include "todo/features/lists/todo_member.h"
+
+#include "todo/features/lists/answer_reading.h"
+
+namespace velmora {
+
+TodoMember::TodoMember(QString userId, QString email, QString role,
+                       std::optional<QString> displayName)
+    : _userId(std::move(userId)),
+      _email(std::move(email)),
+      _role(std::move(role)),
+      _displayName(std::move(displayName)) {}
+
+Json TodoMember::toJson() const {
+    Json json = Json::object();
+    json["userId"] = toStdString(_userId);
+    json["email"] = toStdString(_email);
+    json["role"] = toStdString(_role);
+    json["displayName"] = _displayName ? Json(toStdString(*_displayName)) : Json();
+    return json;
+}
+
+TodoMember TodoMember::fromJson(const Json& json) {
+    constexpr const char* what = "member";
+    answer::requireObject(json, what);
+    return TodoMember(
+        answer::requiredText(json, "userId", what), answer::requiredText(json, "email", what),
+        answer::requiredText(json, "role", what), answer::optionalText(json, "displayName", what));
+}
+
+}  // namespace velmora
