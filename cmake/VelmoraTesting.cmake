@@ -14,13 +14,15 @@ function(velmora_add_test)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE velmora_test_main GTest::gtest GTest::gmock ${ARG_LIBS})
-  set(test_env "QT_QPA_PLATFORM=offscreen")
+  # One value per property: gtest_discover_tests splits list values into separate arguments.
+  set(test_properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   # Client tests talk to the real reference server, started by the test on a free port.
   if(TARGET velmora_server)
-    list(APPEND test_env "VELMORA_SERVER_BIN=$<TARGET_FILE:velmora_server>")
+    list(APPEND test_properties
+      ENVIRONMENT_MODIFICATION "VELMORA_SERVER_BIN=set:$<TARGET_FILE:velmora_server>")
     add_dependencies(${ARG_NAME} velmora_server)
   endif()
   gtest_discover_tests(${ARG_NAME}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${test_env}" TIMEOUT 300)
+    PROPERTIES ${test_properties} TIMEOUT 300)
 endfunction()

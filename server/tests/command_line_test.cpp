@@ -1,0 +1,57 @@
+#include <signal.h>
+
+#include "server/server_options.h"
+#include "server/tests/support/server_fixture.h"
+
+namespace velmora::server::testing {
+namespace {
+
+TEST(CommandLine, OptionsAreRead) {
+    const auto listen = parseServerOptions({"--listen", "[::1]:9000", "--db", "/tmp/x.db"});
+    EXPECT_EQ(listen.host, "::1");
+    EXPECT_EQ(listen.port, 9000);
+    EXPECT_EQ(listen.databasePath, "/tmp/x.db");
+    const auto split = parseServerOptions({"--host", "127.0.0.2", "--port", "0", "--public"});
+    EXPECT_EQ(split.host, "127.0.0.2");
+    EXPECT_EQ(split.port, 0);
+    EXPECT_TRUE(split.allowPublic);
+    const auto defaults = parseServerOptions({});
+    EXPECT_EQ(defaults.host, "127.0.0.1");
+    EXPECT_EQ(defaults.port, 8787);
+    EXPECT_NE(defaults.databasePath.find("velmora-todo/server.db"), std::string::npos);
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--port", "70000"},
+                                                {"--port"},
+                                                {"--listen", "8787"},
+                                                {"--wat"}}) {
+        EXPECT_THROW(parseServerOptions(bad), std::invalid_argument);
+    }
+}
+
+TEST(CommandLine, OnlyLoopbackAddressesWithoutPublic) {
+    for (const char* host : {"127.0.0.1", "127.1.2.3", "::1", "localhost"}) {
+        EXPECT_TRUE(isLoopbackHost(host)) << host;
+    }
+    for (const char* host : {"0.0.0.0", "192.168.1.2", "::", "example.com"}) {
+        EXPECT_FALSE(isLoopbackHost(host)) << host;
+    }
+    const auto folder = ServerProcess::temporaryFolder();
+    const auto [status, output] =
+        ServerProcess::runToExit({"--host", "0.0.0.0", "--port", "0", "--db", folder + "/db"});
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(ServerProcess::runToExit({"--no-such-option"}).first, 2);
+}
+
+TEST(CommandLine, ListenPrintsTheChosenPortAndStopsCleanly) {
+    ServerProcess server({}, {"--listen", "127.0.0.1:0"});
+    EXPECT_GT(server.port(), 0);
+    const auto ann = registerAccount(server.port(), "ann@example.com");
+    EXPECT_EQ(server.stop(), 0);
+
+    ServerProcess again(server.databasePath());
+    kill(again.pid(), SIGINT);
+    EXPECT_EQ(again.stop(), 0);
+}
+
+}  // namespace
+}  // namespace velmora::server::testing
