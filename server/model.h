@@ -47,7 +47,9 @@ struct Task {
     std::optional<std::int64_t> completed;
     std::optional<double> priority;
     std::string name;
-    Json fields = Json::object();
+    // Compact JSON text of the field map, kept as text: the server only checks, stores and
+    // passes it on, and 10,000 tasks are answered much faster without building their maps.
+    std::string fields = "{}";
     bool deleted = false;
 };
 

@@ -83,8 +83,9 @@ void addSyncRoutes(httplib::Server& server, Services services) {
                    if (history && *history < 0) {
                        throw badRequest("invalid_request", "history can't be negative.");
                    }
-                   sendJson(response, toJson(services.sync.changes(
-                                          userId, since, history.value_or(defaultHistoryDays))));
+                   sendJsonText(response,
+                                syncAnswer(services.sync.changes(
+                                    userId, since, history.value_or(defaultHistoryDays))));
                }));
     server.Patch("/api/v1/todo/preferences",
                  signedIn(services.accounts, [=](const Request& request, Response& response,
@@ -100,7 +101,7 @@ void addTaskRoutes(httplib::Server& server, Services services) {
                 signedIn(services.accounts, [=](const Request& request, Response& response,
                                                 const std::string& userId) {
                     const auto stored = services.tasks.apply(userId, readTaskChanges(request.body));
-                    sendJson(response, Json{{"tasks", arrayJson(stored)}});
+                    sendJsonText(response, tasksAnswer(stored));
                 }));
     server.Post(R"(/api/v1/todo/lists/([^/]+)/tasks/([^/]+)/move)",
                 signedIn(services.accounts, [=](const Request& request, Response& response,
@@ -109,7 +110,7 @@ void addTaskRoutes(httplib::Server& server, Services services) {
                     const auto move = readMove(request.body);
                     const auto tasks = services.tasks.move(userId, request.matches[1], created,
                                                            move.targetListId, move.baseModified);
-                    sendJson(response, Json{{"tasks", arrayJson(tasks)}});
+                    sendJsonText(response, tasksAnswer(tasks));
                 }));
 }
 

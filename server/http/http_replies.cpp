@@ -7,9 +7,14 @@
 namespace velmora::server {
 
 void sendJson(httplib::Response& response, const Json& body, int status) {
+    sendJsonText(response, dumpJson(body), status);
+}
+
+void sendJsonText(httplib::Response& response, std::string text, int status) {
     response.status = status;
     // Clients read a body without a named charset as Latin-1.
-    response.set_content(dumpJson(body), "application/json; charset=utf-8");
+    response.set_header("Content-Type", "application/json; charset=utf-8");
+    response.body = std::move(text);
 }
 
 void sendNoContent(httplib::Response& response) {

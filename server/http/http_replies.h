@@ -12,6 +12,8 @@ namespace velmora::server {
 // Sending answers; every error answer is {"error": {"code", "message", ...}}.
 
 void sendJson(httplib::Response& response, const Json& body, int status = 200);
+/// Sends JSON already written as text.
+void sendJsonText(httplib::Response& response, std::string text, int status = 200);
 void sendNoContent(httplib::Response& response);
 void sendError(httplib::Response& response, const ApiError& error);
 

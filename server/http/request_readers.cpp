@@ -121,10 +121,10 @@ TaskChange readTaskChange(const Json& item, std::size_t index) {
         throw invalidTask(index, "A task's details must be a JSON object.");
     }
     if (fields.is_object()) {
-        if (dumpJson(fields).size() > maxFieldsBytes) {
+        task.fields = dumpJson(fields);
+        if (task.fields.size() > maxFieldsBytes) {
             throw invalidTask(index, "A task's details can take at most 64 KiB.");
         }
-        task.fields = fields;
     }
     const Json& deleted = member(item, "deleted");
     if (!deleted.is_null() && !deleted.is_boolean()) {

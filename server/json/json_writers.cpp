@@ -17,6 +17,17 @@ Json arrayOf(const std::vector<T>& values) {
     return array;
 }
 
+void appendTasks(std::string& out, const std::vector<Task>& tasks) {
+    out += '[';
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        if (i > 0) {
+            out += ',';
+        }
+        appendJson(out, tasks[i]);
+    }
+    out += ']';
+}
+
 }  // namespace
 
 Json toJson(const User& user) {
@@ -39,24 +50,57 @@ Json toJson(const Member& member) {
 }
 
 Json toJson(const Task& task) {
-    return Json{{"listId", task.listId},
-                {"created", task.created},
-                {"modified", task.modified},
-                {"completed", optionalJson(task.completed)},
-                {"priority", optionalJson(task.priority)},
-                {"name", task.name},
-                {"fields", task.fields},
-                {"deleted", task.deleted}};
+    std::string text;
+    appendJson(text, task);
+    return parseJson(text);
 }
 
-Json toJson(const SyncAnswer& answer) {
-    return Json{{"version", answer.version},
-                {"full", answer.full},
-                {"defaultListId", answer.defaultListId},
-                {"lists", arrayOf(answer.lists)},
-                {"tasks", arrayOf(answer.tasks)},
-                {"removedListIds", answer.removedListIds},
-                {"preferences", optionalJson(answer.preferences)}};
+void appendJson(std::string& out, const Task& task) {
+    out += "{\"listId\":";
+    out += dumpJson(task.listId);
+    out += ",\"created\":";
+    out += std::to_string(task.created);
+    out += ",\"modified\":";
+    out += std::to_string(task.modified);
+    out += ",\"completed\":";
+    out += task.completed ? std::to_string(*task.completed) : "null";
+    out += ",\"priority\":";
+    out += dumpJson(optionalJson(task.priority));
+    out += ",\"name\":";
+    out += dumpJson(task.name);
+    out += ",\"fields\":";
+    out += task.fields;
+    out += ",\"deleted\":";
+    out += task.deleted ? "true" : "false";
+    out += '}';
+}
+
+std::string tasksAnswer(const std::vector<Task>& tasks) {
+    std::string out = "{\"tasks\":";
+    appendTasks(out, tasks);
+    out += '}';
+    return out;
+}
+
+std::string syncAnswer(const SyncAnswer& answer) {
+    std::string out;
+    out.reserve(256 + answer.tasks.size() * 256);
+    out += "{\"version\":";
+    out += std::to_string(answer.version);
+    out += ",\"full\":";
+    out += answer.full ? "true" : "false";
+    out += ",\"defaultListId\":";
+    out += dumpJson(answer.defaultListId);
+    out += ",\"lists\":";
+    out += dumpJson(arrayOf(answer.lists));
+    out += ",\"tasks\":";
+    appendTasks(out, answer.tasks);
+    out += ",\"removedListIds\":";
+    out += dumpJson(answer.removedListIds);
+    out += ",\"preferences\":";
+    out += dumpJson(optionalJson(answer.preferences));
+    out += '}';
+    return out;
 }
 
 }  // namespace velmora::server

@@ -80,7 +80,7 @@ Task readTask(const Statement& row, int first = 0) {
     task.completed = row.optionalInteger(first + 3);
     task.priority = row.optionalReal(first + 4);
     task.name = row.text(first + 5);
-    task.fields = parseJson(row.text(first + 6));
+    task.fields = row.text(first + 6);
     task.deleted = row.integer(first + 7) != 0;
     return task;
 }
@@ -280,7 +280,7 @@ void StoreTxn::putTask(const Task& task) {
            "completed = excluded.completed, priority = excluded.priority, name = excluded.name, "
            "fields = excluded.fields, deleted = excluded.deleted, changed_at = excluded.changed_at",
            task.listId, task.created, task.modified, task.completed, task.priority, task.name,
-           dumpJson(task.fields), task.deleted, _now)
+           task.fields, task.deleted, _now)
         .run();
 }
 
