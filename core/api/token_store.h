@@ -21,7 +21,10 @@ class MemoryTokenStore : public TokenStore {
 public:
     explicit MemoryTokenStore(std::optional<QString> token = std::nullopt)
         : _token(std::move(token)) {}
-    QCoro::Task<std::optional<QString>> read() override { co_return _token; }
+    // A copy: co_return of a member would let the coroutine promise move it away.
+    QCoro::Task<std::optional<QString>> read() override {
+        co_return std::optional<QString>(_token);
+    }
     QCoro::Task<void> write(QString token) override {
         _token = std::move(token);
         co_return;

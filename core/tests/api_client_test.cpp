@@ -145,13 +145,15 @@ TEST_F(ApiClientTest, SendsJsonHeadersAndTheTokenReadAnewForEachRequest) {
     const auto api = client();
     answerWith(204, "", "");
     awaitTask(api->post(QStringLiteral("/v1/todo/lists"), Json{{"name", "Home"}}));
+    awaitTask(api->get(QStringLiteral("/v1/me")));
     awaitTask(tokens->write(QStringLiteral("tok-456")));
     awaitTask(api->get(QStringLiteral("/v1/todo/sync?since=4&history=30")));
     awaitTask(tokens->remove());
     awaitTask(api->remove(QStringLiteral("/v1/todo/lists/a?version=3")));
 
     const auto& requests = server.requests();
-    ASSERT_EQ(requests.size(), 3u);
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[1].headers.value("authorization"), "Bearer tok-123");
     EXPECT_EQ(requests[0].method, "POST");
     EXPECT_EQ(requests[0].target, "/api/v1/todo/lists");
     EXPECT_EQ(requests[0].headers.value("authorization"), "Bearer tok-123");
@@ -159,16 +161,16 @@ TEST_F(ApiClientTest, SendsJsonHeadersAndTheTokenReadAnewForEachRequest) {
     EXPECT_EQ(requests[0].headers.value("content-type"), "application/json; charset=utf-8");
     EXPECT_EQ(requests[0].body, R"({"name":"Home"})");
 
-    EXPECT_EQ(requests[1].method, "GET");
-    EXPECT_EQ(requests[1].target, "/api/v1/todo/sync?since=4&history=30");
-    EXPECT_EQ(requests[1].headers.value("authorization"), "Bearer tok-456");
-    EXPECT_FALSE(requests[1].headers.contains("content-type"));
-    EXPECT_TRUE(requests[1].body.isEmpty());
+    EXPECT_EQ(requests[2].method, "GET");
+    EXPECT_EQ(requests[2].target, "/api/v1/todo/sync?since=4&history=30");
+    EXPECT_EQ(requests[2].headers.value("authorization"), "Bearer tok-456");
+    EXPECT_FALSE(requests[2].headers.contains("content-type"));
+    EXPECT_TRUE(requests[2].body.isEmpty());
 
-    EXPECT_EQ(requests[2].method, "DELETE");
-    EXPECT_EQ(requests[2].target, "/api/v1/todo/lists/a?version=3");
-    EXPECT_FALSE(requests[2].headers.contains("authorization"));
-    EXPECT_EQ(requests[2].headers.value("accept"), "application/json");
+    EXPECT_EQ(requests[3].method, "DELETE");
+    EXPECT_EQ(requests[3].target, "/api/v1/todo/lists/a?version=3");
+    EXPECT_FALSE(requests[3].headers.contains("authorization"));
+    EXPECT_EQ(requests[3].headers.value("accept"), "application/json");
 }
 
 TEST_F(ApiClientTest, PostWithoutBodySendsAnEmptyObjectAndPatchSendsItsBody) {
