@@ -49,8 +49,14 @@ HttpServer::HttpServer(Store& store, std::FILE* log)
     : _accounts(store), _lists(store), _tasks(store), _sync(store), _log(log) {
     _server.new_task_queue = [] { return new httplib::ThreadPool(poolThreads); };
     _server.set_payload_max_length(maxBodyBytes);
-    _server.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+    _server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response&) {
         requestStart = Clock::now();
+        // A request without Content-Length or chunked encoding has an empty body (RFC 9112),
+        // but this cpp-httplib would wait for the peer to close the connection. The request
+        // object is not const where it lives, so it may be changed here.
+        if (!request.has_header("Content-Length") && !request.has_header("Transfer-Encoding")) {
+            const_cast<httplib::Request&>(request).set_header("Content-Length", "0");
+        }
         return httplib::Server::HandlerResponse::Unhandled;
     });
     _server.set_error_handler(httplib::Server::HandlerWithResponse(

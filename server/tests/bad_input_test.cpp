@@ -137,6 +137,18 @@ TEST_F(BadInputTest, UnknownAddressesAreNotFound) {
     expectIntact();
 }
 
+TEST_F(BadInputTest, RequestsWithoutALengthHaveAnEmptyBody) {
+    const auto head = [&](const std::string& line) {
+        return line + "\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + ann.token +
+               "\r\nConnection: close\r\n\r\n";
+    };
+    const auto created = rawExchange(server.port(), head("POST /api/v1/todo/lists HTTP/1.1"));
+    EXPECT_EQ(created.rfind("HTTP/1.1 400", 0), 0u) << created;
+    EXPECT_NE(created.find("\"invalid_json\""), std::string::npos) << created;
+    const auto logout = rawExchange(server.port(), head("POST /api/v1/auth/logout HTTP/1.1"));
+    EXPECT_EQ(logout.rfind("HTTP/1.1 204", 0), 0u) << logout;
+}
+
 TEST_F(BadInputTest, BodiesOverSixteenMebibytesAreRefused) {
     const std::string body = "{\"tasks\": [], \"padding\": \"" + std::string(17 << 20, 'x') + "\"}";
     expectErrorObject(client(ann).postText("/v1/todo/changes", body), 413, "huge body");

@@ -55,6 +55,10 @@ inline constexpr const char* testPassword = "correct horse battery";
 Account registerAccount(int port, const std::string& email,
                         const std::string& password = testPassword);
 
+/// Sends raw request text on a new connection and gives everything the server answers until it
+/// closes the connection (or a few seconds pass).
+std::string rawExchange(int port, const std::string& request);
+
 /// A task object as the client sends it.
 Json taskJson(const std::string& listId, std::int64_t created, const std::string& name,
               std::optional<std::int64_t> baseModified = std::nullopt);
