@@ -11,7 +11,7 @@
 namespace velmora {
 
 /// Runs a task to its end on the event loop and gives its result, or throws what it threw, so a
-/// test can use EXPECT_THROW. (A plain QCoro::waitFor would hang on a task that throws.)
+/// test can use EXPECT_THROW. (QCoro::waitFor hangs on a task that throws or has already finished.)
 template <class T>
 T awaitTask(QCoro::Task<T> task, int timeoutMs = 20000) {
     std::optional<T> value;

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "auth/screens/login_screen.h"
+#include "auth/screens/register_screen.h"
+#include "auth/session/session_providers.h"
+#include "core/api/api_providers.h"
+#include "core/router/router_view.h"
+#include "core/tests/support/await_task.h"
+#include "core/tests/support/event_loop.h"
+#include "core/tests/support/reference_server.h"
+#include "core/widgets/busy_button.h"
+
+namespace velmora {
+namespace {
+
+const QString password = QStringLiteral("correct horse");
+
+QWidget* homePage(const RouteMatch&, Router&, QWidget* parent) {
+    auto* page = new QLabel(QStringLiteral("home"), parent);
+    page->setObjectName(QStringLiteral("home"));
+    return page;
+}
+
+// The two account screens under a router, talking to the real server.
+class AccountScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        container.read(authProvider);
+        ASSERT_TRUE(
+            waitUntil([&] { return container.read(authProvider).status != AuthStatus::Unknown; }));
+        view = std::make_unique<RouterView>(router);
+        view->resize(480, 640);
+        view->show();
+    }
+
+    void open(const QString& path) { router.go(path); }
+    template <class W>
+    W* find(const char* key) {
+        return view->currentPage()->findChild<W*>(QString::fromLatin1(key));
+    }
+    void type(const char* key, const QString& text) {
+        auto* edit = find<QLineEdit>(key);
+        ASSERT_NE(edit, nullptr) << key;
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+    void click(const char* key) {
+        // Let pending layouts run so the button has its real size under the mouse.
+        QApplication::processEvents();
+        auto* button = find<QPushButton>(key);
+        ASSERT_NE(button, nullptr) << key;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QString messageOf(const char* fieldKey) {
+        auto* label = find<QLabel>((std::string(fieldKey) + "-message").c_str());
+        return label && label->isVisible() ? label->text() : QString();
+    }
+    void registerAccount(const QString& email) {
+        awaitTask(container.notifier(authProvider).registerUser(email, password));
+        awaitTask(container.notifier(authProvider).logout());
+    }
+
+    ReferenceServer server;
+    ProviderContainer container{
+        {tokenStoreProvider.overrideWithValue(std::make_shared<MemoryTokenStore>()),
+         apiBaseUrlProvider.overrideWithValue(server.baseUrl())}};
+    Router router{{{QStringLiteral("/login"),
+                    [this](const RouteMatch&, Router& r, QWidget* p) {
+                        return new LoginScreen(container, r, p);
+                    }},
+                   {QStringLiteral("/register"),
+                    [this](const RouteMatch&, Router& r, QWidget* p) {
+                        return new RegisterScreen(container, r, p);
+                    }},
+                   {QStringLiteral("/"), homePage}},
+                  nullptr,
+                  QStringLiteral("/login")};
+    std::unique_ptr<RouterView> view;
+};
+
+TEST_F(AccountScreensTest, SignInChecksFieldsBeforeSending) {
+    type("login-email", QStringLiteral("   "));
+    click("login-submit");
+    EXPECT_EQ(messageOf("login-email"), QStringLiteral("Enter your email"));
+    EXPECT_EQ(messageOf("login-password"), QStringLiteral("Enter your password"));
+    EXPECT_FALSE(find<BusyButton>("login-submit")->isBusy());
+}
+
+TEST_F(AccountScreensTest, WrongPasswordShowsServerMessageThenRightOneGoesHome) {
+    registerAccount(QStringLiteral("gil@example.com"));
+    type("login-email", QStringLiteral("  gil@example.com "));
+    type("login-password", QStringLiteral("nope nope"));
+    QTest::keyClick(find<QLineEdit>("login-password"), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return find<QLabel>("login-error")->isVisible(); }));
+    EXPECT_EQ(find<QLabel>("login-error")->text(), QStringLiteral("Wrong email or password."));
+    EXPECT_TRUE(find<QPushButton>("login-submit")->isEnabled());
+
+    type("login-password", password);
+    click("login-submit");
+    ASSERT_TRUE(waitUntil([&] { return router.location().path() == QStringLiteral("/"); }));
+    EXPECT_EQ(container.read(authProvider).user->email(), QStringLiteral("gil@example.com"));
+}
+
+TEST_F(AccountScreensTest, SignUpChecksEachField) {
+    open(QStringLiteral("/register"));
+    type("register-email", QStringLiteral("no-at-sign"));
+    type("register-password", QStringLiteral("seven77"));
+    type("register-confirm", QStringLiteral("different"));
+    click("register-submit");
+    EXPECT_EQ(messageOf("register-email"), QStringLiteral("Enter a valid email"));
+    EXPECT_EQ(messageOf("register-password"), QStringLiteral("Use at least 8 characters"));
+    EXPECT_EQ(messageOf("register-confirm"), QStringLiteral("Passwords do not match"));
+    EXPECT_EQ(container.read(authProvider).status, AuthStatus::SignedOut);
+}
+
+TEST_F(AccountScreensTest, SignUpCreatesAccountAndTakenAddressShowsMessage) {
+    registerAccount(QStringLiteral("hal@example.com"));
+    open(QStringLiteral("/register"));
+    type("register-email", QStringLiteral("hal@example.com"));
+    type("register-password", password);
+    type("register-confirm", password);
+    QTest::keyClick(find<QLineEdit>("register-confirm"), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return find<QLabel>("register-error")->isVisible(); }));
+    EXPECT_EQ(find<QLabel>("register-error")->text(),
+              QStringLiteral("An account with this email already exists."));
+
+    type("register-email", QStringLiteral("ida@example.com"));
+    click("register-submit");
+    ASSERT_TRUE(waitUntil([&] { return router.location().path() == QStringLiteral("/"); }));
+    EXPECT_EQ(container.read(authProvider).status, AuthStatus::SignedIn);
+}
+
+TEST_F(AccountScreensTest, GuestWarningKeepsFieldsAndContinueMakesGuest) {
+    type("login-email", QStringLiteral("kept@example.com"));
+    click("login-skip");
+    EXPECT_TRUE(static_cast<AccountScreen*>(view->currentPage())->guestWarningShown());
+    click("guest-login");
+    EXPECT_EQ(find<QLineEdit>("login-email")->text(), QStringLiteral("kept@example.com"));
+    click("login-skip");
+    click("guest-create-account");
+    EXPECT_EQ(router.location().path(), QStringLiteral("/register"));
+    click("register-skip");
+    click("guest-continue");
+    EXPECT_EQ(container.read(authProvider).status, AuthStatus::Guest);
+    EXPECT_EQ(router.location().path(), QStringLiteral("/"));
+}
+
+TEST_F(AccountScreensTest, ExpiredSessionShowsNotice) {
+    EXPECT_EQ(find<QLabel>("session-ended-notice"), nullptr);
+    container.notifier(authProvider).sessionExpired();
+    open(QStringLiteral("/register"));
+    open(QStringLiteral("/login"));
+    ASSERT_NE(find<QLabel>("session-ended-notice"), nullptr);
+}
+
+}  // namespace
+}  // namespace velmora
