@@ -75,18 +75,19 @@ void addAccountRoutes(httplib::Server& server, AccountService& accounts) {
 }
 
 void addSyncRoutes(httplib::Server& server, Services services) {
-    server.Get("/api/v1/todo/sync",
-               signedIn(services.accounts, [=](const Request& request, Response& response,
-                                               const std::string& userId) {
-                   const auto since = readInteger(queryValue(request, "since"), "since");
-                   const auto history = readInteger(queryValue(request, "history"), "history");
-                   if (history && *history < 0) {
-                       throw badRequest("invalid_request", "history can't be negative.");
-                   }
-                   sendJsonText(response,
-                                syncAnswer(services.sync.changes(
-                                    userId, since, history.value_or(defaultHistoryDays))));
-               }));
+    server.Get(
+        "/api/v1/todo/sync",
+        signedIn(services.accounts, [=](const Request& request, Response& response,
+                                        const std::string& userId) {
+            const auto since = readInteger(queryValue(request, "since"), "The \"since\" value");
+            const auto history =
+                readInteger(queryValue(request, "history"), "The \"history\" value");
+            if (history && *history < 0) {
+                throw badRequest("invalid_request", "The \"history\" value can't be negative.");
+            }
+            sendJsonText(response, syncAnswer(services.sync.changes(
+                                       userId, since, history.value_or(defaultHistoryDays))));
+        }));
     server.Patch("/api/v1/todo/preferences",
                  signedIn(services.accounts, [=](const Request& request, Response& response,
                                                  const std::string& userId) {
@@ -136,7 +137,7 @@ void addListRoutes(httplib::Server& server, Services services) {
     server.Delete(list, signedIn(services.accounts, [&](const Request& request, Response& response,
                                                         const std::string& userId) {
                       const auto version =
-                          requiredInteger(queryValue(request, "version"), "version");
+                          requiredInteger(queryValue(request, "version"), "The \"version\" value");
                       lists.remove(userId, request.matches[1], version);
                       sendNoContent(response);
                   }));
