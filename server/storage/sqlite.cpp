@@ -91,7 +91,7 @@ Connection::Connection(const std::string& path) {
     if (rc != SQLITE_OK) {
         const std::string message = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
         sqlite3_close_v2(_db);
-        throw SqliteError("cannot open the database " + path + ": " + message);
+        throw SqliteError("cannot open the database: " + message);
     }
     sqlite3_extended_result_codes(_db, 1);
     sqlite3_busy_timeout(_db, 10000);

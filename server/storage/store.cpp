@@ -364,7 +364,11 @@ void Store::Lease::commit() {
 }
 
 Store::Store(std::string path, Clock clock) : _path(std::move(path)), _clock(std::move(clock)) {
-    createSchema();
+    try {
+        createSchema();
+    } catch (const SqliteError& e) {
+        throw SqliteError(_path + ": " + e.what());
+    }
 }
 
 Store::~Store() = default;
