@@ -89,5 +89,3 @@ BENCHMARK(BM_DaysAwayFromStoredMillis)->Arg(10'000)->Unit(benchmark::kMillisecon
 
 }  // namespace
 }  // namespace velmora
-
-BENCHMARK_MAIN();

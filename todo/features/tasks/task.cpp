@@ -81,15 +81,15 @@ std::optional<qint64> optionalInteger(const Json& json, const char* key) {
 }  // namespace
 
 Task::Task(qint64 created, QString listId, QString name, std::optional<qint64> modified,
-           std::optional<qint64> completed, std::optional<double> storedPriority,
-           const Json& fields, bool deleted)
+           std::optional<qint64> completed, std::optional<double> storedPriority, Json fields,
+           bool deleted)
     : _listId(std::move(listId)),
       _created(created),
       _modified(modified),
       _completed(completed),
       _storedPriority(storedPriority),
       _name(std::move(name)),
-      _fields(std::make_shared<const Json>(fields.is_object() ? fields : Json::object())),
+      _fields(std::make_shared<Json>(fields.is_object() ? std::move(fields) : Json::object())),
       _deleted(deleted) {
     _readFields();
 }
@@ -103,14 +103,10 @@ void Task::_readFields() {
     _nowDays = int(toInt(memberOf(map, "nowDays"), 1, 1000).value_or(1));
     const auto available = toInt(memberOf(map, "availabledays"), 0, 1000);
     _availableDays = available ? std::optional<int>(int(*available)) : std::nullopt;
-}
-
-std::optional<QString> Task::notes() const {
-    const Json& value = memberOf(*_fields, "notes");
-    if (!value.is_string() || value.get_ref<const std::string&>().empty()) {
-        return std::nullopt;
-    }
-    return toQString(value.get_ref<const std::string&>());
+    const Json& notes = memberOf(map, "notes");
+    _notes = notes.is_string() && !notes.get_ref<const std::string&>().empty()
+                 ? std::optional<QString>(toQString(notes.get_ref<const std::string&>()))
+                 : std::nullopt;
 }
 
 std::optional<qint64> Task::_link(const char* key) const {
@@ -165,41 +161,52 @@ double Task::priorityOnDay(qint64 today) const {
     return ratio < 2 ? ratio : std::log(ratio) / kLn2 + 1;
 }
 
-Task Task::_copy(Changes changes) const {
-    Task copy = *this;
-    if (changes.completed) {
-        copy._completed = *changes.completed;
-    }
-    if (changes.deleted) {
-        copy._deleted = *changes.deleted;
-    }
-    if (changes.listId) {
-        copy._listId = std::move(*changes.listId);
-    }
-    if (changes.name) {
-        copy._name = std::move(*changes.name);
-    }
-    if (changes.storedPriority) {
-        copy._storedPriority = *changes.storedPriority;
-    }
-    if (changes.fields) {
-        copy._fields = std::make_shared<const Json>(std::move(*changes.fields));
-        copy._readFields();
-    }
-    return copy;
+Json Task::takeFields() && {
+    return std::move(_mutableFields());
 }
 
-Task Task::_withField(const char* key, std::optional<Json> value) const {
-    Json map = *_fields;
+Json& Task::_mutableFields() {
+    if (_fields.use_count() != 1) {
+        _fields = std::make_shared<Json>(*_fields);
+    }
+    return *_fields;
+}
+
+Task Task::_copy(Changes changes) && {
+    if (changes.completed) {
+        _completed = *changes.completed;
+    }
+    if (changes.deleted) {
+        _deleted = *changes.deleted;
+    }
+    if (changes.listId) {
+        _listId = std::move(*changes.listId);
+    }
+    if (changes.name) {
+        _name = std::move(*changes.name);
+    }
+    if (changes.storedPriority) {
+        _storedPriority = *changes.storedPriority;
+    }
+    if (changes.fields) {
+        _fields = std::make_shared<Json>(std::move(*changes.fields));
+        _readFields();
+    }
+    return std::move(*this);
+}
+
+Task Task::_withField(const char* key, std::optional<Json> value) && {
+    Json& map = _mutableFields();
     if (value) {
         map[key] = std::move(*value);
     } else {
         map.erase(key);
     }
-    return _copy({.fields = std::move(map)});
+    _readFields();
+    return std::move(*this);
 }
 
-Task Task::_withRepeatEntry(const char* key, std::optional<Json> value) const {
+Task Task::_withRepeatEntry(const char* key, std::optional<Json> value) && {
     const Json& current = memberOf(*_fields, "repeat");
     Json map = current.is_object() ? current : Json::object();
     if (value) {
@@ -207,38 +214,41 @@ Task Task::_withRepeatEntry(const char* key, std::optional<Json> value) const {
     } else {
         map.erase(key);
     }
-    return _withField("repeat", map.empty() ? std::nullopt : std::optional<Json>(std::move(map)));
+    return std::move(*this)._withField(
+        "repeat", map.empty() ? std::nullopt : std::optional<Json>(std::move(map)));
 }
 
-Task Task::withName(const QString& name) const {
-    return _copy({.name = limitLength(name, kMaxNameLength)});
+Task Task::withName(const QString& name) && {
+    return std::move(*this)._copy({.name = limitLength(name, kMaxNameLength)});
 }
 
-Task Task::withNotes(const std::optional<QString>& notes) const {
+Task Task::withNotes(const std::optional<QString>& notes) && {
     if (!notes || notes->isEmpty()) {
-        return _withField("notes", std::nullopt);
+        return std::move(*this)._withField("notes", std::nullopt);
     }
-    return _withField("notes", Json(toStdString(limitLength(*notes, kMaxNotesLength))));
+    return std::move(*this)._withField("notes",
+                                       Json(toStdString(limitLength(*notes, kMaxNotesLength))));
 }
 
-Task Task::withDue(const std::optional<QDateTime>& date) const {
+Task Task::withDue(const std::optional<QDateTime>& date) && {
     if (!date || !date->isValid()) {
-        return _withField("due", std::nullopt);
+        return std::move(*this)._withField("due", std::nullopt);
     }
-    return _withField("due", Json(noonMillisOfDay(localDayOf(*date))));
+    return std::move(*this)._withField("due", Json(noonMillisOfDay(localDayOf(*date))));
 }
 
-Task Task::withNowDays(const Json& value) const {
+Task Task::withNowDays(const Json& value) && {
     const auto days = toInt(value, 1, 1000);
-    return _withField("nowDays", days ? std::optional<Json>(*days) : std::nullopt);
+    return std::move(*this)._withField("nowDays", days ? std::optional<Json>(*days) : std::nullopt);
 }
 
-Task Task::withAvailableDays(const Json& value) const {
+Task Task::withAvailableDays(const Json& value) && {
     const auto days = toInt(value, 0, 1000);
-    return _withField("availabledays", days ? std::optional<Json>(*days) : std::nullopt);
+    return std::move(*this)._withField("availabledays",
+                                       days ? std::optional<Json>(*days) : std::nullopt);
 }
 
-Task Task::withRepeat(const RepeatRule& rule) const {
+Task Task::withRepeat(const RepeatRule& rule) && {
     const Json& current = memberOf(*_fields, "repeat");
     Json map = current.is_object() ? current : Json::object();
     const auto set = [&map](const char* key, std::optional<Json> value) {
@@ -258,36 +268,92 @@ Task Task::withRepeat(const RepeatRule& rule) const {
     set("weekdays", optionalJson(toIntList(rule.weekdays, 7)));
     const auto series = toTextList(rule.series);
     set("series", series ? std::optional<Json>(jsonOf(*series)) : std::nullopt);
-    return _withField("repeat", map.empty() ? std::nullopt : std::optional<Json>(std::move(map)));
+    return std::move(*this)._withField(
+        "repeat", map.empty() ? std::nullopt : std::optional<Json>(std::move(map)));
 }
 
-Task Task::withSeries(const std::optional<QStringList>& series) const {
+Task Task::withSeries(const std::optional<QStringList>& series) && {
     const auto names = toTextList(series);
-    return _withRepeatEntry("series", names ? std::optional<Json>(jsonOf(*names)) : std::nullopt);
+    return std::move(*this)._withRepeatEntry(
+        "series", names ? std::optional<Json>(jsonOf(*names)) : std::nullopt);
 }
 
-Task Task::withRepeatDays() const {
-    return _withRepeatEntry("days", std::nullopt);
+Task Task::withRepeatDays() && {
+    return std::move(*this)._withRepeatEntry("days", std::nullopt);
 }
 
-Task Task::withNext(std::optional<qint64> id) const {
-    return _withField("next", id && *id != 0 ? std::optional<Json>(*id) : std::nullopt);
+Task Task::withNext(std::optional<qint64> id) && {
+    return std::move(*this)._withField("next",
+                                       id && *id != 0 ? std::optional<Json>(*id) : std::nullopt);
 }
 
-Task Task::withPrev(std::optional<qint64> id) const {
-    return _withField("prev", id && *id != 0 ? std::optional<Json>(*id) : std::nullopt);
+Task Task::withPrev(std::optional<qint64> id) && {
+    return std::move(*this)._withField("prev",
+                                       id && *id != 0 ? std::optional<Json>(*id) : std::nullopt);
 }
 
-Task Task::withCompleted(std::optional<qint64> time) const {
-    return _copy({.completed = time});
+Task Task::withCompleted(std::optional<qint64> time) && {
+    return std::move(*this)._copy({.completed = time});
 }
 
-Task Task::withDeleted() const {
-    return _copy({.deleted = true});
+Task Task::withDeleted() && {
+    return std::move(*this)._copy({.deleted = true});
 }
 
-Task Task::withStoredPriority(std::optional<double> priority) const {
-    return _copy({.storedPriority = priority});
+Task Task::withStoredPriority(std::optional<double> priority) && {
+    return std::move(*this)._copy({.storedPriority = priority});
+}
+
+Task Task::withName(const QString& name) const& {
+    return Task(*this).withName(name);
+}
+
+Task Task::withNotes(const std::optional<QString>& notes) const& {
+    return Task(*this).withNotes(notes);
+}
+
+Task Task::withDue(const std::optional<QDateTime>& date) const& {
+    return Task(*this).withDue(date);
+}
+
+Task Task::withNowDays(const Json& value) const& {
+    return Task(*this).withNowDays(value);
+}
+
+Task Task::withAvailableDays(const Json& value) const& {
+    return Task(*this).withAvailableDays(value);
+}
+
+Task Task::withRepeat(const RepeatRule& rule) const& {
+    return Task(*this).withRepeat(rule);
+}
+
+Task Task::withSeries(const std::optional<QStringList>& series) const& {
+    return Task(*this).withSeries(series);
+}
+
+Task Task::withRepeatDays() const& {
+    return Task(*this).withRepeatDays();
+}
+
+Task Task::withNext(std::optional<qint64> id) const& {
+    return Task(*this).withNext(id);
+}
+
+Task Task::withPrev(std::optional<qint64> id) const& {
+    return Task(*this).withPrev(id);
+}
+
+Task Task::withCompleted(std::optional<qint64> time) const& {
+    return Task(*this).withCompleted(time);
+}
+
+Task Task::withDeleted() const& {
+    return Task(*this).withDeleted();
+}
+
+Task Task::withStoredPriority(std::optional<double> priority) const& {
+    return Task(*this).withStoredPriority(priority);
 }
 
 Task Task::copyAs(qint64 created) const {

@@ -19,7 +19,7 @@ public:
     Task(qint64 created, QString listId, QString name,
          std::optional<qint64> modified = std::nullopt,
          std::optional<qint64> completed = std::nullopt,
-         std::optional<double> storedPriority = std::nullopt, const Json& fields = Json::object(),
+         std::optional<double> storedPriority = std::nullopt, Json fields = Json::object(),
          bool deleted = false);
 
     const QString& listId() const { return _listId; }
@@ -36,6 +36,8 @@ public:
     /// "prev" and any other entry. Always an object.
     const Json& fields() const { return *_fields; }
     bool deleted() const { return _deleted; }
+    /// The field map of a task that is going away, moved out when no other copy shares it.
+    Json takeFields() &&;
 
     bool isCompleted() const { return _completed.has_value(); }
 
@@ -45,7 +47,7 @@ public:
     int nowDays() const { return _nowDays; }
     /// Days before the due date from which the task is shown, 0 to 1000; none for no limit.
     std::optional<int> availableDays() const { return _availableDays; }
-    std::optional<QString> notes() const;
+    std::optional<QString> notes() const { return _notes; }
     std::optional<qint64> next() const { return _link("next"); }
     std::optional<qint64> prev() const { return _link("prev"); }
     RepeatRule repeat() const;
@@ -57,21 +59,36 @@ public:
     /// `priorityAt` for a local day given as a Julian day number (`localDayOf(now)`).
     double priorityOnDay(qint64 today) const;
 
-    Task withName(const QString& name) const;
-    Task withNotes(const std::optional<QString>& notes) const;
+    // Each change has a const& form, which copies the field map once, and a && form for chains
+    // (task.withName(a).withNotes(b)), which changes a map that nobody else holds in place.
+    Task withName(const QString& name) const&;
+    Task withName(const QString& name) &&;
+    Task withNotes(const std::optional<QString>& notes) const&;
+    Task withNotes(const std::optional<QString>& notes) &&;
     /// Stores local noon of the moment's day; none (or an invalid moment) removes the due date.
-    Task withDue(const std::optional<QDateTime>& date) const;
-    Task withNowDays(const Json& value) const;
-    Task withAvailableDays(const Json& value) const;
-    Task withRepeat(const RepeatRule& rule) const;
-    Task withSeries(const std::optional<QStringList>& series) const;
+    Task withDue(const std::optional<QDateTime>& date) const&;
+    Task withDue(const std::optional<QDateTime>& date) &&;
+    Task withNowDays(const Json& value) const&;
+    Task withNowDays(const Json& value) &&;
+    Task withAvailableDays(const Json& value) const&;
+    Task withAvailableDays(const Json& value) &&;
+    Task withRepeat(const RepeatRule& rule) const&;
+    Task withRepeat(const RepeatRule& rule) &&;
+    Task withSeries(const std::optional<QStringList>& series) const&;
+    Task withSeries(const std::optional<QStringList>& series) &&;
     /// Removes the interval from the repeat rule.
-    Task withRepeatDays() const;
-    Task withNext(std::optional<qint64> id) const;
-    Task withPrev(std::optional<qint64> id) const;
-    Task withCompleted(std::optional<qint64> time) const;
-    Task withDeleted() const;
-    Task withStoredPriority(std::optional<double> priority) const;
+    Task withRepeatDays() const&;
+    Task withRepeatDays() &&;
+    Task withNext(std::optional<qint64> id) const&;
+    Task withNext(std::optional<qint64> id) &&;
+    Task withPrev(std::optional<qint64> id) const&;
+    Task withPrev(std::optional<qint64> id) &&;
+    Task withCompleted(std::optional<qint64> time) const&;
+    Task withCompleted(std::optional<qint64> time) &&;
+    Task withDeleted() const&;
+    Task withDeleted() &&;
+    Task withStoredPriority(std::optional<double> priority) const&;
+    Task withStoredPriority(std::optional<double> priority) &&;
     /// A new task with the given id: same list, name, stored priority and fields without "next"
     /// and "prev"; open, not deleted, never stored by the server.
     Task copyAs(qint64 created) const;
@@ -93,9 +110,10 @@ private:
         std::optional<std::optional<double>> storedPriority = std::nullopt;
     };
 
-    Task _copy(Changes changes) const;
-    Task _withField(const char* key, std::optional<Json> value) const;
-    Task _withRepeatEntry(const char* key, std::optional<Json> value) const;
+    Task _copy(Changes changes) &&;
+    Task _withField(const char* key, std::optional<Json> value) &&;
+    Task _withRepeatEntry(const char* key, std::optional<Json> value) &&;
+    Json& _mutableFields();
     std::optional<qint64> _link(const char* key) const;
     void _readFields();
 
@@ -105,12 +123,13 @@ private:
     std::optional<qint64> _completed;
     std::optional<double> _storedPriority;
     QString _name;
-    std::shared_ptr<const Json> _fields;
+    std::shared_ptr<Json> _fields;  // shared between copies; copied before a change
     bool _deleted;
     // Read once from the field map, which never changes: the hot path of every redraw.
     std::optional<qint64> _due;
     int _nowDays = 1;
     std::optional<int> _availableDays;
+    std::optional<QString> _notes;
 };
 
 /// The default priority of a task placed nowhere in particular.

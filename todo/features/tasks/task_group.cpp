@@ -1,0 +1,241 @@
+#include "todo/features/tasks/task_group.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/base/errors.h"
+#include "todo/features/preferences/calendar_days.h"
+
+namespace velmora {
+
+namespace {
+
+struct GroupInfo {
+    const char* name;
+    const char* label;
+    int level;    // -1: none
+    int ageDays;  // -1: none
+};
+
+constexpr GroupInfo kGroups[TaskGroup::kCount] = {
+    {"completedThisYear", "Completed earlier this year", -1, 365},
+    {"completedThisMonth", "Completed earlier this month", -1, 30},
+    {"completedThisWeek", "Completed earlier this week", -1, 7},
+    {"recentlyCompleted", "Recently completed", -1, 1},
+    {"overdue", "Overdue", 0, -1},
+    {"now", "Now", 1, -1},
+    {"next", "Next", 2, -1},
+    {"soon", "Soon", 3, -1},
+    {"sometime", "Sometime", 4, -1},
+    {"eventually", "Eventually", 5, -1},
+    {"future", "Future", 6, -1},
+    {"underConsideration", "Under consideration", 7, -1},
+    {"unavailable", "Unavailable", 8, -1},
+};
+
+int openLevelOf(double priority) {
+    if (std::isnan(priority)) {
+        return 7;  // NaN sorts after every number
+    }
+    return int(std::clamp(std::floor(priority), 0.0, 7.0));
+}
+
+std::optional<TaskGroup> groupOnDay(const Task& task, qint64 today) {
+    if (!task.completed()) {
+        if (task.due() && task.availableDays() &&
+            daysFromDay(*task.due(), today) > *task.availableDays()) {
+            return TaskGroup::unavailable;
+        }
+        return TaskGroup::_open(openLevelOf(task.priorityOnDay(today)));
+    }
+    const qint64 age = -daysFromDay(*task.completed(), today);
+    for (int i = TaskGroup::kCount - 1; i >= 0; --i) {
+        if (kGroups[i].ageDays >= 0 && age < kGroups[i].ageDays) {
+            return TaskGroup::values()[i];
+        }
+    }
+    return std::nullopt;
+}
+
+// The sort keys of one task, computed once per grouping.
+struct SortKey {
+    qint64 completed;
+    double priority;
+    qint64 created;
+    qsizetype index;
+};
+
+int compareKeys(const SortKey& a, const SortKey& b, bool aOpen) {
+    if (a.completed != b.completed) {
+        return a.completed < b.completed ? -1 : 1;
+    }
+    if (aOpen) {
+        if (const int byPriority = compareDoubles(a.priority, b.priority)) {
+            return byPriority;
+        }
+    }
+    return a.created < b.created ? -1 : (a.created > b.created ? 1 : 0);
+}
+
+}  // namespace
+
+const std::array<TaskGroup, TaskGroup::kCount>& TaskGroup::values() {
+    static const std::array<TaskGroup, kCount> all = {completedThisYear,
+                                                      completedThisMonth,
+                                                      completedThisWeek,
+                                                      recentlyCompleted,
+                                                      overdue,
+                                                      now,
+                                                      next,
+                                                      soon,
+                                                      sometime,
+                                                      eventually,
+                                                      future,
+                                                      underConsideration,
+                                                      unavailable};
+    return all;
+}
+
+TaskGroup TaskGroup::_open(int level) {
+    for (const TaskGroup group : values()) {
+        if (kGroups[group.index()].level == level) {
+            return group;
+        }
+    }
+    throw StateError(QStringLiteral("No open group has the level %1").arg(level));
+}
+
+QString TaskGroup::name() const {
+    return QString::fromLatin1(kGroups[index()].name);
+}
+
+QString TaskGroup::label() const {
+    return QString::fromLatin1(kGroups[index()].label);
+}
+
+std::optional<int> TaskGroup::level() const {
+    const int level = kGroups[index()].level;
+    return level >= 0 ? std::optional<int>(level) : std::nullopt;
+}
+
+std::optional<int> TaskGroup::ageDays() const {
+    const int age = kGroups[index()].ageDays;
+    return age >= 0 ? std::optional<int>(age) : std::nullopt;
+}
+
+int compareDoubles(double a, double b) {
+    if (a < b) {
+        return -1;
+    }
+    if (a > b) {
+        return 1;
+    }
+    if (a == b) {
+        if (a == 0 && std::signbit(a) != std::signbit(b)) {
+            return std::signbit(a) ? -1 : 1;
+        }
+        return 0;
+    }
+    const bool aNaN = std::isnan(a);
+    const bool bNaN = std::isnan(b);
+    return aNaN == bNaN ? 0 : (aNaN ? 1 : -1);
+}
+
+std::optional<TaskGroup> groupOf(const Task& task, const QDateTime& now) {
+    return groupOnDay(task, localDayOf(now));
+}
+
+GroupedTasks groupTasks(const QList<Task>& tasks, const QDateTime& now) {
+    const qint64 today = localDayOf(now);
+    std::array<std::vector<SortKey>, TaskGroup::kCount> keys;
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        const Task& task = tasks[i];
+        if (task.deleted()) {
+            continue;
+        }
+        const std::optional<TaskGroup> group = groupOnDay(task, today);
+        if (!group) {
+            continue;
+        }
+        keys[group->index()].push_back(
+            {task.completed().value_or(0), task.priorityOnDay(today), task.created(), i});
+    }
+    GroupedTasks grouped;
+    for (const TaskGroup group : TaskGroup::values()) {
+        std::vector<SortKey>& list = keys[group.index()];
+        std::stable_sort(list.begin(), list.end(), [&tasks](const SortKey& a, const SortKey& b) {
+            return compareKeys(a, b, !tasks[a.index].completed()) < 0;
+        });
+        QList<Task>& out = grouped[group];
+        out.reserve(qsizetype(list.size()));
+        for (const SortKey& key : list) {
+            out.append(tasks[key.index]);
+        }
+    }
+    return grouped;
+}
+
+int compareTasks(const Task& a, const Task& b, const QDateTime& now) {
+    const qint64 today = localDayOf(now);
+    const bool aOpen = !a.completed();
+    const SortKey keyA{a.completed().value_or(0), aOpen ? a.priorityOnDay(today) : 0, a.created(),
+                       0};
+    const SortKey keyB{b.completed().value_or(0), aOpen ? b.priorityOnDay(today) : 0, b.created(),
+                       0};
+    return compareKeys(keyA, keyB, aOpen);
+}
+
+bool canDrag(const Task& task, const QDateTime& now) {
+    return !task.completed() && !task.due() && groupOf(task, now) != TaskGroup::unavailable;
+}
+
+QList<Task> reorder(TaskGroup group, const QList<Task>& tasks, qsizetype index,
+                    const QDateTime& now) {
+    const std::optional<int> level = group.level();
+    if (!level || group == TaskGroup::unavailable) {
+        throw StateError(QStringLiteral("Tasks can only be dropped on an open group"));
+    }
+    if (index < 0 || index >= tasks.size()) {
+        throw StateError(QStringLiteral("The dropped task is not in the list"));
+    }
+    const qint64 today = localDayOf(now);
+    const qsizetype last = tasks.size() - 1;
+    const double bottom = *level;
+    const double top = *level + 1;
+    const auto priority = [&](qsizetype i) { return tasks[i].priorityOnDay(today); };
+    const Task& dragged = tasks[index];
+
+    const double prev = index == 0 ? bottom : priority(index - 1);
+    const double next = index == last ? top : priority(index + 1);
+    if (groupOnDay(dragged, today) == group &&
+        (index == 0 || compareTasks(tasks[index - 1], dragged, now) < 0) &&
+        (index == last || compareTasks(dragged, tasks[index + 1], now) < 0)) {
+        return {};
+    }
+    if (prev < next) {
+        return {dragged.withStoredPriority((prev + next) / 2)};
+    }
+    // Neighbours share one priority: spread the undated tasks of that priority around the drop.
+    qsizetype first = index;
+    while (first > 0 && !tasks[first - 1].due() && priority(first - 1) == prev) {
+        --first;
+    }
+    qsizetype end = index;
+    while (end < last && !tasks[end + 1].due() && priority(end + 1) == prev) {
+        ++end;
+    }
+    const double low = first == 0 ? bottom : priority(first - 1);
+    const double high = end == last ? top : priority(end + 1);
+    if (!(low < high)) {
+        return {dragged.withStoredPriority(prev)};
+    }
+    const double step = (high - low) / double(end - first + 2);
+    QList<Task> changed;
+    for (qsizetype k = first; k <= end; ++k) {
+        changed.append(tasks[k].withStoredPriority(low + step * double(k - first + 1)));
+    }
+    return changed;
+}
+
+}  // namespace velmora
