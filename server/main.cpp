@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -63,13 +64,19 @@ int serve(const ServerOptions& options) {
     std::fflush(stdout);
 
     std::atomic<bool> signalled = false;
-    std::thread stopper([&server, &signalled, signals] {
+    std::atomic<bool> finished = false;
+    std::thread stopper([&server, &signalled, &finished, signals] {
         int received = 0;
         sigwait(&signals, &received);
         signalled = true;
+        // A signal right after start-up can come before the server runs, when stop() does nothing.
+        while (!finished && !server.isRunning()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         server.stop();
     });
     const bool ok = server.run();
+    finished = true;
     if (!signalled) {
         // Serving ended on its own: wake the stopper so it can be joined.
         pthread_kill(stopper.native_handle(), SIGTERM);

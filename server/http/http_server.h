@@ -27,8 +27,9 @@ public:
     int bind(const std::string& host, int port);
     /// Serves until stop() is called.
     bool run();
-    /// Safe from any thread.
+    /// Safe from any thread; has no effect before the server runs.
     void stop();
+    bool isRunning() const { return _server.is_running(); }
 
 private:
     void logRequest(const httplib::Request& request, const httplib::Response& response);

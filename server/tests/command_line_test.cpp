@@ -1,5 +1,7 @@
 #include <signal.h>
 
+#include <filesystem>
+
 #include "server/server_options.h"
 #include "server/tests/support/server_fixture.h"
 
@@ -45,12 +47,21 @@ TEST(CommandLine, OnlyLoopbackAddressesWithoutPublic) {
 TEST(CommandLine, ListenPrintsTheChosenPortAndStopsCleanly) {
     ServerProcess server({}, {"--listen", "127.0.0.1:0"});
     EXPECT_GT(server.port(), 0);
-    const auto ann = registerAccount(server.port(), "ann@example.com");
+    registerAccount(server.port(), "ann@example.com");
     EXPECT_EQ(server.stop(), 0);
+}
 
-    ServerProcess again(server.databasePath());
-    kill(again.pid(), SIGINT);
-    EXPECT_EQ(again.stop(), 0);
+TEST(CommandLine, StopSignalsRightAfterStartUpAreNotLost) {
+    const auto folder = ServerProcess::temporaryFolder();
+    for (int i = 0; i < 100; ++i) {
+        // stop() signals as soon as the port line has been read.
+        ServerProcess server(folder + "/server.db");
+        if (i % 2) {
+            kill(server.pid(), SIGINT);
+        }
+        ASSERT_EQ(server.stop(), 0) << "round " << i;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
