@@ -12,6 +12,7 @@
 #include "core/providers/provider_scope.h"
 #include "core/storage/collapsed_groups_provider.h"
 #include "core/storage/memory_key_value_store.h"
+#include "core/storage/preferences_store_provider.h"
 #include "core/theme/theme_mode_provider.h"
 #include "todo/velmora_todo_app.h"
 
@@ -49,6 +50,7 @@ std::vector<ProviderOverride> appOverrides(std::shared_ptr<TokenStore> tokenStor
         lastLocationProvider.overrideWithValue(LastLocation::preferences(preferences)),
         collapsedGroupsStoreProvider.overrideWithValue(
             CollapsedGroupsStore::preferences(preferences)),
+        preferencesStoreProvider.overrideWithValue(preferences),
         themeModeStoreProvider.overrideWithValue(ThemeModeStore::preferences(preferences)),
     };
 }

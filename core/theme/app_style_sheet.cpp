@@ -12,7 +12,7 @@ QString appStyleSheet(const AppTheme& t) {
                " border-radius: 20px; padding: 0 24px; min-height: 40px; font-weight: 600; }"
                "QPushButton[filled=\"true\"]:hover { background: %3; }"
                "QPushButton[filled=\"true\"]:disabled { background: %4; color: %5; }"
-               "QPushButton:flat { color: %1; border: none; padding: 8px 12px; font-weight: 600; }"
+               "QPushButton:flat { color: %1; border: none; padding: 8px 12px; }"
                "QPushButton:flat:hover { background: %6; border-radius: 18px; }"
                "QWidget#app-bar { background: %7; border-bottom: 1px solid %8; }"
                "QFrame#offline-banner, QFrame#guest-banner { background: %9; color: %10; }")

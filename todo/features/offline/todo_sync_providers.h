@@ -1,0 +1,22 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include "core/providers/provider.h"
+#include "todo/features/lists/todo_repository.h"
+#include "todo/features/offline/cache_store.h"
+#include "todo/features/offline/todo_sync.h"
+
+namespace velmora {
+
+/// "guest", the signed-in user's id, or none; changes only when that value changes.
+extern const Provider<std::optional<QString>> currentUserIdProvider;
+extern const Provider<std::shared_ptr<CacheStore>> cacheStoreProvider;
+extern const Provider<std::chrono::microseconds> syncIntervalProvider;
+extern const Provider<std::shared_ptr<TodoRepository>> todoRepositoryProvider;
+/// The engine of the current user, started when built and disposed when the user changes.
+extern const Provider<std::shared_ptr<TodoSync>> todoSyncProvider;
+
+}  // namespace velmora
