@@ -1,0 +1,170 @@
+#include "todo/features/offline/prefs_cache_store.h"
+
+#include <QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "core/base/errors.h"
+#include "todo/features/offline/sync_log.h"
+
+namespace velmora {
+
+namespace {
+
+struct ReadResult {
+    std::optional<CacheSnapshot> snapshot;
+    std::optional<QString> failure;
+};
+
+// Copies an entry of any kind; false when there is none or the copy was not saved.
+bool copyEntry(KeyValueStore& preferences, const QString& from, const QString& to) {
+    try {
+        const auto text = preferences.getString(from);
+        return text && preferences.setString(to, *text);
+    } catch (const TypeError&) {
+    }
+    try {
+        const auto list = preferences.getStringList(from);
+        return list && preferences.setStringList(to, *list);
+    } catch (const TypeError&) {
+    }
+    const auto flag = preferences.getBool(from);
+    return flag && preferences.setBool(to, *flag);
+}
+
+}  // namespace
+
+struct PrefsCacheStore::PendingWrite {
+    QString key;
+    // Taken by the worker when the write starts; until then a newer snapshot may replace it.
+    std::optional<CacheSnapshot> snapshot;
+    QFuture<bool> done;
+};
+
+PrefsCacheStore::PrefsCacheStore(std::shared_ptr<KeyValueStore> preferences)
+    : _preferences(std::move(preferences)) {
+    _worker.setMaxThreadCount(1);
+}
+
+PrefsCacheStore::~PrefsCacheStore() {
+    _worker.waitForDone();
+}
+
+QString PrefsCacheStore::_key(const QString& user) {
+    return QStringLiteral("velmora.todo.cache.v1.") + user;
+}
+
+QCoro::Task<std::optional<CacheSnapshot>> PrefsCacheStore::read(QString user) {
+    const QString key = _key(user);
+    QFuture<ReadResult> result;
+    {
+        std::lock_guard lock(_mutex);
+        _lastWrite.reset();
+        result = QtConcurrent::run(&_worker, [this, key] {
+            try {
+                return ReadResult{_readNow(key), std::nullopt};
+            } catch (const std::exception& e) {
+                return ReadResult{std::nullopt, QString::fromUtf8(e.what())};
+            }
+        });
+    }
+    ReadResult read = co_await result;
+    if (read.failure) {
+        throw StorageException(*read.failure);
+    }
+    co_return std::move(read.snapshot);
+}
+
+QCoro::Task<void> PrefsCacheStore::write(QString user, CacheSnapshot snapshot) {
+    const QString key = _key(user);
+    QFuture<bool> done;
+    {
+        std::lock_guard lock(_mutex);
+        if (_lastWrite && _lastWrite->key == key && _lastWrite->snapshot) {
+            _lastWrite->snapshot = std::move(snapshot);
+            done = _lastWrite->done;
+        } else {
+            auto pending = std::make_shared<PendingWrite>(key, std::move(snapshot));
+            pending->done =
+                QtConcurrent::run(&_worker, [this, pending] { return _writeNow(pending); });
+            _lastWrite = pending;
+            done = pending->done;
+        }
+    }
+    if (!co_await done) {
+        throw StateError(QStringLiteral("The device did not save the data."));
+    }
+}
+
+QCoro::Task<void> PrefsCacheStore::clear() {
+    QFuture<bool> done;
+    {
+        std::lock_guard lock(_mutex);
+        _lastWrite.reset();
+        done = QtConcurrent::run(&_worker, [this] {
+            try {
+                return _preferences->remove(_key(QString::fromLatin1(guestUser)));
+            } catch (const std::exception& e) {
+                qCWarning(lcSync) << "Could not remove the guest snapshot:" << e.what();
+                return false;
+            }
+        });
+    }
+    if (!co_await done) {
+        throw StateError(QStringLiteral("The device did not remove the guest data."));
+    }
+}
+
+std::optional<CacheSnapshot> PrefsCacheStore::_readNow(const QString& key) {
+    std::optional<QString> text;
+    try {
+        text = _preferences->getString(key);
+    } catch (const TypeError& e) {
+        _moveAside(key, e.message());
+        return std::nullopt;
+    }
+    if (!text) {
+        return std::nullopt;
+    }
+    try {
+        return CacheSnapshot::fromJson(parseJson(text->toUtf8()));
+    } catch (const std::exception& e) {
+        _moveAside(key, QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
+}
+
+// Keeps a snapshot that cannot be read, with its unsent changes, for recovery, and stops the
+// engine from stumbling over it on every start.
+void PrefsCacheStore::_moveAside(const QString& key, const QString& reason) {
+    const QString aside = key + QStringLiteral(".damaged");
+    if (copyEntry(*_preferences, key, aside) && _preferences->remove(key)) {
+        qCWarning(lcSync).noquote()
+            << "Unreadable snapshot" << key << "moved to" << aside << "-" << reason;
+    } else {
+        qCWarning(lcSync).noquote() << "Unreadable snapshot" << key
+                                    << "could not be moved aside and stays in place -" << reason;
+    }
+}
+
+bool PrefsCacheStore::_writeNow(const std::shared_ptr<PendingWrite>& write) {
+    CacheSnapshot snapshot;
+    {
+        std::lock_guard lock(_mutex);
+        snapshot = std::move(*write->snapshot);
+        write->snapshot.reset();
+        if (_lastWrite == write) {
+            _lastWrite.reset();
+        }
+    }
+    try {
+        if (_preferences->setString(write->key, QString::fromUtf8(snapshot.toUtf8()))) {
+            return true;
+        }
+        qCWarning(lcSync).noquote() << "The device did not save" << write->key;
+    } catch (const std::exception& e) {
+        qCWarning(lcSync).noquote() << "Could not save" << write->key << "-" << e.what();
+    }
+    return false;
+}
+
+}  // namespace velmora

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QThreadPool>
+#include <memory>
+#include <mutex>
+
+#include "core/storage/key_value_store.h"
+#include "todo/features/offline/cache_store.h"
+
+namespace velmora {
+
+/// The cache store over the device's key-value preferences: one text entry per user,
+/// "velmora.todo.cache.v1." + user id, holding the snapshot as JSON.
+///
+/// Encoding, decoding and storage run on one background thread, strictly one after another in
+/// the order of the calls, so a large snapshot never stalls the window. A write queued right
+/// behind a write of the same user that has not started yet takes its place: only the latest
+/// state is encoded and stored, and both callers learn the outcome.
+class PrefsCacheStore : public CacheStore {
+public:
+    explicit PrefsCacheStore(std::shared_ptr<KeyValueStore> preferences);
+    /// Waits for the queued operations.
+    ~PrefsCacheStore() override;
+
+    QCoro::Task<std::optional<CacheSnapshot>> read(QString user) override;
+    QCoro::Task<void> write(QString user, CacheSnapshot snapshot) override;
+    QCoro::Task<void> clear() override;
+
+private:
+    struct PendingWrite;
+
+    static QString _key(const QString& user);
+    std::optional<CacheSnapshot> _readNow(const QString& key);
+    void _moveAside(const QString& key, const QString& reason);
+    bool _writeNow(const std::shared_ptr<PendingWrite>& write);
+
+    std::shared_ptr<KeyValueStore> _preferences;
+    std::mutex _mutex;
+    // The last operation queued when it is a write that may still take a newer snapshot.
+    std::shared_ptr<PendingWrite> _lastWrite;
+    QThreadPool _worker;
+};
+
+}  // namespace velmora

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+
+#include "core/base/json.h"
+#include "todo/features/tasks/task.h"
+
+namespace velmora {
+
+/// One pending change of one task: a mutable holder of immutable tasks, owned by the engine.
+class TaskRecord {
+public:
+    /// `base`: the server's version the change starts from, none for a new task; `current`: the
+    /// task as the user left it; `sent`: the copy on its way to the server, if any.
+    TaskRecord(std::optional<Task> base, Task current, std::optional<Task> sent = std::nullopt,
+               bool fromGuest = false);
+
+    const std::optional<Task>& base() const { return _base; }
+    const Task& current() const { return _current; }
+    const std::optional<Task>& sent() const { return _sent; }
+    /// The change was made while nobody was signed in.
+    bool fromGuest() const { return _fromGuest; }
+    /// Changes with every `setCurrent`, so an answer for what was sent can tell whether
+    /// `current` is still that very version, not merely an equal one.
+    quint64 revision() const { return _revision; }
+    QString key() const;
+
+    void setBase(std::optional<Task> base) { _base = std::move(base); }
+    void setCurrent(Task current);
+    void setSent(std::optional<Task> sent) { _sent = std::move(sent); }
+
+    /// "base", "current", "sent", and "fromGuest" only when true.
+    Json toJson() const;
+    /// Throws TypeError unless "current" is a task object, "base" and "sent" are task objects or
+    /// null, and "fromGuest" is a boolean or null.
+    static TaskRecord fromJson(const Json& json);
+
+private:
+    std::optional<Task> _base;
+    Task _current;
+    std::optional<Task> _sent;
+    bool _fromGuest;
+    quint64 _revision = 0;
+};
+
+}  // namespace velmora

@@ -1,0 +1,106 @@
+#include "todo/features/offline/cache_snapshot.h"
+
+#include <gtest/gtest.h>
+
+#include "core/base/errors.h"
+
+namespace velmora {
+namespace {
+
+CacheSnapshot sample() {
+    const Task server(1000, "list-1", "Server task", 7, std::nullopt, 2.5, {{"due", 5}});
+    const Task mine = server.withName("Changed here");
+    return CacheSnapshot(
+        {TodoList("list-1", "Todo", "owner", 3), TodoList("list-2", "Shared", "editor", 9)},
+        {server},
+        {TaskRecord(server, mine, mine), TaskRecord(std::nullopt, mine, std::nullopt, true)},
+        {ListRecord("list-2", "Renamed", std::nullopt, 9)}, QString("list-1"), QString("user-1"),
+        {{"historydays", 30}}, {{"dateformat", nullptr}});
+}
+
+TEST(CacheSnapshot, WritesItsDocumentInOrder) {
+    const Json json = sample().toJson();
+    QStringList keys;
+    for (const auto& [key, value] : json.items()) {
+        keys.append(QString::fromStdString(key));
+    }
+    EXPECT_EQ(keys, QStringList({"version", "owner", "defaultListId", "lists", "tasks", "records",
+                                 "listRecords", "preferences", "preferencePatch"}));
+    EXPECT_EQ(json["version"], 1);
+    EXPECT_EQ(json["lists"][1].dump(),
+              R"({"id":"list-2","name":"Shared","role":"editor","version":9})");
+    EXPECT_EQ(json["preferencePatch"].dump(), R"({"dateformat":null})");
+    EXPECT_EQ(CacheSnapshot().toJson()["owner"], nullptr);
+}
+
+TEST(CacheSnapshot, ReadsBackWhatItWrote) {
+    const CacheSnapshot original = sample();
+    const CacheSnapshot read = CacheSnapshot::fromJson(parseJson(original.toUtf8()));
+    EXPECT_EQ(read.lists(), original.lists());
+    EXPECT_EQ(read.tasks().toList(), original.tasks().toList());
+    ASSERT_EQ(read.records().size(), 2);
+    EXPECT_EQ(read.records()[0].sent(), original.records()[0].sent());
+    EXPECT_EQ(read.records()[0].base(), original.records()[0].base());
+    EXPECT_TRUE(read.records()[1].fromGuest());
+    EXPECT_EQ(read.listRecords(), original.listRecords());
+    EXPECT_EQ(read.defaultListId(), "list-1");
+    EXPECT_EQ(read.owner(), "user-1");
+    EXPECT_EQ(read.preferences(), original.preferences());
+    EXPECT_EQ(read.preferencePatch(), original.preferencePatch());
+    EXPECT_EQ(read.toJson(), original.toJson());
+}
+
+TEST(CacheSnapshot, LenientWhereAllowed) {
+    const Json json = {{"lists", Json::array()},   {"tasks", Json::array()},
+                       {"records", Json::array()}, {"listRecords", Json::array()},
+                       {"preferences", nullptr},   {"preferencePatch", Json::array({1})},
+                       {"version", "whatever"}};
+    const CacheSnapshot read = CacheSnapshot::fromJson(json);
+    EXPECT_EQ(read.owner(), std::nullopt);
+    EXPECT_EQ(read.defaultListId(), std::nullopt);
+    EXPECT_EQ(read.preferences(), Json::object());
+    EXPECT_EQ(read.preferencePatch(), Json::object());
+}
+
+TEST(CacheSnapshot, AnyUnreadablePartFailsTheWholeRead) {
+    const Json good = sample().toJson();
+    const auto with = [&good](const char* key, Json value) {
+        Json json = good;
+        json[key] = std::move(value);
+        return json;
+    };
+    Json withoutListRecords = good;
+    withoutListRecords.erase("listRecords");
+    Json decimalVersion = good;
+    decimalVersion["listRecords"][0]["baseVersion"] = 3.0;
+    Json taskWithoutList = good;
+    taskWithoutList["tasks"][0].erase("listId");
+    const Json shapes[] = {
+        withoutListRecords,
+        decimalVersion,
+        taskWithoutList,
+        with("lists", Json::object()),
+        with("tasks", Json::array({1})),
+        with("records", Json::array({{{"base", nullptr}}})),
+        with("lists", Json::array({{{"id", "x"}}})),
+        with("owner", 5),
+        with("defaultListId", Json::array()),
+        Json::array(),
+    };
+    for (const Json& shape : shapes) {
+        SCOPED_TRACE(shape.dump().substr(0, 200));
+        EXPECT_THROW(CacheSnapshot::fromJson(shape), TypeError);
+    }
+}
+
+TEST(CacheSnapshot, HasContentOnlyWithTasksOrRecords) {
+    const QList<TodoList> lists = {TodoList("list-1", "Todo", "owner")};
+    const Task task(1, "list-1", "t");
+    EXPECT_FALSE(CacheSnapshot(lists, {}, {}, {}).hasContent());
+    EXPECT_TRUE(CacheSnapshot({}, {task}, {}, {}).hasContent());
+    EXPECT_TRUE(CacheSnapshot({}, {}, {TaskRecord(std::nullopt, task)}, {}).hasContent());
+    EXPECT_TRUE(CacheSnapshot({}, {}, {}, {ListRecord("l", "n")}).hasContent());
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,97 @@
+#include "todo/features/offline/ordered_map.h"
+
+#include <gtest/gtest.h>
+
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace velmora {
+namespace {
+
+QStringList valuesOf(const SharedSequence<QString>& values) {
+    return values.toList();
+}
+
+TEST(OrderedMap, KeepsInsertionOrder) {
+    OrderedMap<QString> map;
+    map.insert("b", "1");
+    map.insert("a", "2");
+    map.insert("c", "3");
+    map.insert("a", "4");
+    EXPECT_EQ(map.keys(), QStringList({"b", "a", "c"}));
+    EXPECT_EQ(valuesOf(map.values()), QStringList({"1", "4", "3"}));
+    EXPECT_TRUE(map.remove("b"));
+    EXPECT_FALSE(map.remove("b"));
+    map.insert("b", "5");
+    EXPECT_EQ(map.keys(), QStringList({"a", "c", "b"}));
+    EXPECT_EQ(*map.find("b"), "5");
+    EXPECT_EQ(map.find("x"), nullptr);
+    EXPECT_EQ(map.size(), 3);
+}
+
+TEST(OrderedMap, ValuesHandedOutStayAsTheyWere) {
+    OrderedMap<QString> map;
+    for (int i = 0; i < 1000; ++i) {
+        map.insert(QString::number(i), QString::number(i));
+    }
+    const SharedSequence<QString> before = map.values();
+    map.insert("5", "changed");
+    map.remove("700");
+    map.insert("new", "new");
+    EXPECT_EQ(before.size(), 1000);
+    EXPECT_EQ(before.toList().at(5), "5");
+    EXPECT_EQ(before.toList().at(700), "700");
+    EXPECT_EQ(map.values().toList().at(5), "changed");
+    EXPECT_EQ(map.values().toList().last(), "new");
+    EXPECT_EQ(map.size(), 1000);
+}
+
+TEST(OrderedMap, StaysInOrderThroughManyRemovals) {
+    OrderedMap<int> map;
+    QStringList expected;
+    for (int i = 0; i < 3000; ++i) {
+        map.insert(QString::number(i), i);
+    }
+    const SharedSequence<int> before = map.values();
+    for (int i = 0; i < 3000; ++i) {
+        if (i % 7 != 0) {
+            map.remove(QString::number(i));
+        } else {
+            expected.append(QString::number(i));
+        }
+    }
+    EXPECT_EQ(map.keys(), expected);
+    EXPECT_EQ(map.size(), expected.size());
+    for (const QString& key : expected) {
+        ASSERT_NE(map.find(key), nullptr);
+        EXPECT_EQ(*map.find(key), key.toInt());
+    }
+    EXPECT_EQ(before.size(), 3000);
+    map.clear();
+    EXPECT_TRUE(map.isEmpty());
+    EXPECT_TRUE(map.keys().isEmpty());
+}
+
+TEST(OrderedMap, ACopyCanBeReadOnAnotherThreadWhileTheMapChanges) {
+    OrderedMap<QString> map;
+    for (int i = 0; i < 5000; ++i) {
+        map.insert(QString::number(i), QString::number(i));
+    }
+    const SharedSequence<QString> copy = map.values();
+    QFuture<qint64> sum = QtConcurrent::run([copy] {
+        qint64 total = 0;
+        for (int round = 0; round < 20; ++round) {
+            for (const QString& value : copy) {
+                total += value.toInt();
+            }
+        }
+        return total;
+    });
+    for (int i = 0; i < 5000; i += 3) {
+        map.insert(QString::number(i), QStringLiteral("x"));
+        map.remove(QString::number(i + 1));
+    }
+    EXPECT_EQ(sum.result(), 20 * qint64(4999) * 5000 / 2);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "core/base/errors.h"
+#include "todo/features/offline/list_record.h"
+#include "todo/features/offline/task_ids.h"
+#include "todo/features/offline/task_key.h"
+#include "todo/features/offline/task_record.h"
+#include "todo/features/offline/tests/task_printing.h"
+
+namespace velmora {
+namespace {
+
+const Task kTask(1700000000123, "list-1", "Buy milk", 42, std::nullopt, 1.5, {{"notes", "two"}});
+
+TEST(TaskKey, IsListIdSlashDecimalCreated) {
+    EXPECT_EQ(taskKey("list-1", 1700000000123), "list-1/1700000000123");
+    EXPECT_EQ(taskKey("local:ab", -5), "local:ab/-5");
+    EXPECT_EQ(TaskRecord(std::nullopt, kTask).key(), "list-1/1700000000123");
+}
+
+TEST(TaskRecord, WritesFromGuestOnlyWhenTrue) {
+    const Json json = TaskRecord(kTask, kTask.withName("Buy oat milk")).toJson();
+    EXPECT_EQ(json.dump().find("fromGuest"), std::string::npos);
+    EXPECT_EQ(json["sent"], nullptr);
+    EXPECT_EQ(json["base"]["name"], "Buy milk");
+    EXPECT_FALSE(TaskRecord::fromJson(json).fromGuest());
+
+    const TaskRecord guest(std::nullopt, kTask, kTask, true);
+    const Json guestJson = guest.toJson();
+    EXPECT_EQ(guestJson["fromGuest"], true);
+    EXPECT_EQ(guestJson["base"], nullptr);
+    const TaskRecord read = TaskRecord::fromJson(guestJson);
+    EXPECT_TRUE(read.fromGuest());
+    EXPECT_EQ(read.base(), std::nullopt);
+    EXPECT_EQ(read.sent(), kTask);
+    EXPECT_EQ(read.current(), kTask);
+}
+
+TEST(TaskRecord, ReadingRejectsEveryOtherShape) {
+    const Json task = kTask.toJson();
+    const Json shapes[] = {
+        Json::array(),
+        {{"base", nullptr}},
+        {{"current", nullptr}},
+        {{"current", "task"}},
+        {{"current", task}, {"base", Json::array()}},
+        {{"current", task}, {"sent", 5}},
+        {{"current", task}, {"fromGuest", "yes"}},
+        {{"current", {{"created", 1}}}},
+    };
+    for (const Json& shape : shapes) {
+        SCOPED_TRACE(shape.dump());
+        EXPECT_THROW(TaskRecord::fromJson(shape), TypeError);
+    }
+    EXPECT_FALSE(TaskRecord::fromJson({{"current", task}, {"fromGuest", nullptr}}).fromGuest());
+}
+
+TEST(TaskRecord, EveryNewCurrentGetsANewRevisionEvenWhenEqual) {
+    TaskRecord record(std::nullopt, kTask);
+    const quint64 sentAt = record.revision();
+    record.setCurrent(kTask);
+    EXPECT_NE(record.revision(), sentAt);
+    EXPECT_EQ(record.current(), kTask);
+    const quint64 before = record.revision();
+    record.setSent(kTask);
+    record.setBase(kTask);
+    EXPECT_EQ(record.revision(), before);
+}
+
+TEST(ListRecord, RoundTripsAndWritesAllFourKeys) {
+    const ListRecord creation("local:00ff00ff00ff00ff", "Groceries", "00ff00ff00ff00ff");
+    EXPECT_EQ(creation.toJson().dump(), R"({"listId":"local:00ff00ff00ff00ff","name":"Groceries",)"
+                                        R"("clientId":"00ff00ff00ff00ff","baseVersion":0})");
+    EXPECT_EQ(ListRecord::fromJson(creation.toJson()), creation);
+    const ListRecord rename("list-1", "Chores", std::nullopt, 7);
+    EXPECT_EQ(rename.toJson()["clientId"], nullptr);
+    EXPECT_EQ(ListRecord::fromJson(rename.toJson()), rename);
+    EXPECT_FALSE(rename.isCreation());
+}
+
+struct ListRecordShape {
+    const char* what;
+    Json json;
+    bool readable;
+};
+
+const ListRecordShape kListRecordShapes[] = {
+    {"base version null", {{"listId", "l"}, {"name", "n"}, {"baseVersion", nullptr}}, true},
+    {"no client id or base version", {{"listId", "l"}, {"name", "n"}}, true},
+    {"base version written as a decimal",
+     {{"listId", "l"}, {"name", "n"}, {"baseVersion", 3.0}},
+     false},
+    {"base version as text", {{"listId", "l"}, {"name", "n"}, {"baseVersion", "3"}}, false},
+    {"base version beyond 64 bits",
+     {{"listId", "l"}, {"name", "n"}, {"baseVersion", Json(quint64(1) << 63)}},
+     false},
+    {"client id a number", {{"listId", "l"}, {"name", "n"}, {"clientId", 5}}, false},
+    {"no name", {{"listId", "l"}}, false},
+    {"list id a number", {{"listId", 1}, {"name", "n"}}, false},
+};
+
+TEST(ListRecord, ReadsOnlyItsStoredForm) {
+    for (const ListRecordShape& c : kListRecordShapes) {
+        SCOPED_TRACE(c.what);
+        if (c.readable) {
+            const ListRecord record = ListRecord::fromJson(c.json);
+            EXPECT_EQ(record.baseVersion(), 0);
+            EXPECT_EQ(record.clientId(), std::nullopt);
+        } else {
+            EXPECT_THROW(ListRecord::fromJson(c.json), TypeError);
+        }
+    }
+}
+
+TEST(TaskIds, AlwaysIncreaseEvenWhenTheClockStandsStillOrGoesBack) {
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(1700000000000);
+    TaskIds ids;
+    EXPECT_EQ(ids.next(now), 1700000000000);
+    EXPECT_EQ(ids.next(now), 1700000000001);
+    EXPECT_EQ(ids.next(now), 1700000000002);
+    EXPECT_EQ(ids.next(now.addSecs(-3600)), 1700000000003);
+    EXPECT_EQ(ids.next(now.addMSecs(10)), 1700000000010);
+    EXPECT_EQ(ids.last(), 1700000000010);
+}
+
+}  // namespace
+}  // namespace velmora
