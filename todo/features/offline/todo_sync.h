@@ -1,0 +1,190 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QFuture>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QPromise>
+#include <QString>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_set>
+
+#include "core/base/json.h"
+#include "todo/features/lists/todo_list.h"
+#include "todo/features/offline/cache_snapshot.h"
+#include "todo/features/offline/cache_store.h"
+#include "todo/features/offline/list_record.h"
+#include "todo/features/offline/ordered_map.h"
+#include "todo/features/offline/task_ids.h"
+#include "todo/features/offline/task_record.h"
+#include "todo/features/preferences/preferences.h"
+#include "todo/features/tasks/task.h"
+
+namespace velmora {
+
+class TodoRepository;
+
+/// The in-memory store of one user's lists and tasks, and the engine that keeps it in step with
+/// the server. Screens read from it and send every change through it; it applies a change at
+/// once, records it as pending, saves a snapshot on the device and asks for a sync run.
+/// One engine per signed-in user, and one for the guest ("guest"), which never talks to the
+/// server.
+///
+/// Everything runs on the UI thread. `changed` fires after every change of what it shows. Waiting
+/// steps re-check after every wait whether the engine was closed or destroyed.
+class TodoSync : public QObject {
+    Q_OBJECT
+
+public:
+    /// The current local time.
+    using Clock = std::function<QDateTime()>;
+    /// One byte from a cryptographically secure generator.
+    using RandomByte = std::function<quint8()>;
+
+    static constexpr const char* guestUser = "guest";
+    static constexpr const char* saveFailedNotice =
+        "Could not save on this device. Recent changes may be lost if the app closes.";
+
+    /// `repository` is none for the guest. `clock` and `randomByte` default to the system's.
+    TodoSync(std::shared_ptr<TodoRepository> repository, std::shared_ptr<CacheStore> store,
+             std::chrono::microseconds interval, QString userId, Clock clock = {},
+             RandomByte randomByte = {});
+    ~TodoSync() override;
+
+    // Queries; none of them changes anything.
+
+    const QString& userId() const { return _userId; }
+    bool isGuest() const;
+    /// The lists have been loaded (from the device or the server).
+    bool loaded() const { return _lists.has_value(); }
+    /// The server's lists with pending renames, then the lists created here and not yet on the
+    /// server. Empty while not loaded.
+    QList<TodoList> lists() const;
+    std::optional<TodoList> list(const QString& id) const;
+    /// The server's id of a list created here once the server has made it, else `id`.
+    QString currentListId(const QString& id) const;
+    /// The live tasks of a list: the server's order, then new tasks; pending changes shown. An
+    /// undated repeating task is shown with its next due date (not stored).
+    QList<Task> tasksFor(const QString& listId) const;
+    /// The task as shown, or none when there is none or it is deleted.
+    std::optional<Task> task(const QString& listId, qint64 created) const;
+    /// The confirmed preferences with the pending patch applied.
+    Preferences preferences() const;
+    /// Task records + list records + 1 for a pending preference patch.
+    qsizetype pendingCount() const;
+    bool offline() const { return _offline; }
+    bool syncing() const { return _syncing; }
+    const std::optional<QString>& notice() const { return _notice; }
+    const std::optional<QString>& loadError() const { return _loadError; }
+    const std::optional<QString>& defaultListId() const { return _defaultListId; }
+
+    // Edits; each returns at once. Before the lists are loaded they do nothing.
+
+    /// A new, unsaved task in the list with a fresh id.
+    Task newTask(const QString& listId, std::optional<double> priority = std::nullopt);
+    /// Records changed tasks as pending; a task that changes nothing is skipped.
+    void save(const QList<Task>& tasks);
+    /// Saves the task checked off now, with its new follow-ups.
+    void checkOffTask(const Task& task);
+    void uncheckTask(const Task& task);
+    void deleteTask(const Task& task);
+    /// Creates a list to be made on the server; gives its "local:" id, or none for the guest, an
+    /// empty name or while not loaded.
+    std::optional<QString> createList(const QString& name);
+    void renameList(const QString& listId, const QString& name);
+    /// Adds a patch to the pending one. Throws TypeError when `patch` is not a JSON object.
+    void changePreferences(const Json& patch);
+    void dismissNotice();
+
+    /// Asks for a sync run. The guest engine only saves its snapshot.
+    QCoro::Task<void> sync();
+    /// Waits for the snapshot writes queued so far; true when the latest was saved.
+    QCoro::Task<bool> whenSaved();
+
+    /// Loads the stored snapshot (and takes up a guest's data), then syncs. Called once.
+    QCoro::Task<void> start();
+    /// Closes the engine. A signed-in engine first leaves a copy of its data, owned by its user,
+    /// in the guest slot, so that guest use starts from it.
+    void dispose();
+
+signals:
+    void changed();
+    /// A signed-in engine asks for a sync run: after a local edit, at start, or through `sync`.
+    void runRequested();
+
+private:
+    using RecordPtr = std::shared_ptr<TaskRecord>;
+    using ListRecordPtr = std::shared_ptr<ListRecord>;
+
+    void _edited();
+    QFuture<bool> _persist();
+    QFuture<bool> _queueWrite(const QString& user, CacheSnapshot snapshot, bool reportFailure);
+    static QCoro::Task<void> _settleWrite(QPointer<TodoSync> engine, QCoro::Task<void> write,
+                                          QFuture<bool> previous,
+                                          std::shared_ptr<QPromise<bool>> done, bool reportFailure);
+    QCoro::Task<void> _clearGuestAfter(QFuture<bool> write);
+    CacheSnapshot _snapshot(const std::optional<QString>& owner) const;
+    void _restore(const CacheSnapshot& snapshot);
+    void _notifyChanged();
+    void _add(RecordPtr record);
+    void _putServer(const Task& task);
+    void _dropList(const QString& id);
+    bool _isUnmade(const QString& id) const;
+    qint64 _newId(const QString& listId);
+    QString _newClientId();
+    RecordPtr _recordAt(const QString& key) const;
+    ListRecordPtr _listRecordAt(const QString& id) const;
+    static Task _withListId(const Task& task, const QString& listId);
+
+    std::shared_ptr<TodoRepository> _repository;
+    std::shared_ptr<CacheStore> _store;
+    std::chrono::microseconds _interval;
+    QString _userId;
+    Clock _clock;
+    RandomByte _randomByte;
+    bool _started = false;
+
+    TaskIds _ids;
+    // The server's lists; none until loaded.
+    std::optional<OrderedMap<TodoList>> _lists;
+    // The server's version of every task, tombstones excluded.
+    OrderedMap<Task> _serverTasks;
+    OrderedMap<RecordPtr> _records;
+    OrderedMap<ListRecordPtr> _listRecords;
+    // A list created here: its "local:" id → the id the server gave it.
+    QHash<QString, QString> _renamedIds;
+    // Records whose batch is on its way to the server in the current run.
+    std::unordered_set<RecordPtr> _unanswered;
+    Json _preferences = Json::object();
+    Json _preferencePatch = Json::object();
+    // The history length the current change cursor was obtained with.
+    int _historyDaysUsed = Preferences::defaultHistoryDays;
+    std::optional<QString> _defaultListId;
+    // A guest's data waiting to be taken into this account.
+    std::optional<CacheSnapshot> _guestSnapshot;
+    // Guest engine: the user whose data the guest store holds.
+    std::optional<QString> _guestOwner;
+    // The change cursor of the last successful pull; never saved.
+    std::optional<qint64> _version;
+    bool _offline = false;
+    bool _syncing = false;
+    bool _again = false;
+    bool _closed = false;
+    std::optional<QString> _notice;
+    std::optional<QString> _loadError;
+    // The latest queued snapshot write; each write settles after the one before it.
+    QFuture<bool> _saveChain;
+    QTimer _timer;
+    std::chrono::microseconds _delay;
+    bool _active = true;
+    std::optional<QDateTime> _lastSync;
+};
+
+}  // namespace velmora

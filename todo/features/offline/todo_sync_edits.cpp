@@ -1,0 +1,117 @@
+#include "core/async/detach.h"
+#include "core/base/errors.h"
+#include "todo/features/offline/merge_rules.h"
+#include "todo/features/offline/task_key.h"
+#include "todo/features/offline/todo_sync.h"
+#include "todo/features/tasks/repeating_tasks.h"
+
+namespace velmora {
+
+Task TodoSync::newTask(const QString& listId, std::optional<double> priority) {
+    const QString id = currentListId(listId);
+    return Task(_newId(id), id, QString(), std::nullopt, std::nullopt, priority);
+}
+
+void TodoSync::save(const QList<Task>& tasks) {
+    if (!loaded()) {
+        return;
+    }
+    bool changed = false;
+    for (const Task& given : tasks) {
+        const QString listId = currentListId(given.listId());
+        const Task task = listId == given.listId() ? given : _withListId(given, listId);
+        const QString key = taskKey(listId, task.created());
+        const RecordPtr record = _recordAt(key);
+        if (!record) {
+            const Task* server = _serverTasks.find(key);
+            if (server ? sameContent(*server, task) : task.deleted()) {
+                continue;
+            }
+            _add(std::make_shared<TaskRecord>(server ? std::optional<Task>(*server) : std::nullopt,
+                                              task, std::nullopt, isGuest()));
+        } else {
+            record->setCurrent(task);
+            // A change that came back to where it started is no change, unless it is in flight.
+            const bool backToStart =
+                record->base() ? sameContent(*record->base(), task) : task.deleted();
+            if (backToStart && !record->sent() && !_unanswered.contains(record)) {
+                _records.remove(key);
+            }
+        }
+        changed = true;
+    }
+    if (changed) {
+        _edited();
+    }
+}
+
+void TodoSync::checkOffTask(const Task& task) {
+    const QString listId = currentListId(task.listId());
+    save(checkOff(
+        task, [this, &listId](qint64 id) { return this->task(listId, id).has_value(); },
+        [this, &listId] { return _newId(listId); }, _clock()));
+}
+
+void TodoSync::uncheckTask(const Task& task) {
+    save({uncheck(task)});
+}
+
+void TodoSync::deleteTask(const Task& task) {
+    save({task.withDeleted()});
+}
+
+std::optional<QString> TodoSync::createList(const QString& name) {
+    const QString trimmed = name.trimmed();
+    if (isGuest() || !loaded() || trimmed.isEmpty()) {
+        return std::nullopt;
+    }
+    const QString clientId = _newClientId();
+    const QString id = QStringLiteral("local:") + clientId;
+    _listRecords.insert(id, std::make_shared<ListRecord>(id, trimmed, clientId, 0));
+    _edited();
+    return id;
+}
+
+void TodoSync::renameList(const QString& listId, const QString& name) {
+    const QString trimmed = name.trimmed();
+    const QString id = currentListId(listId);
+    const std::optional<TodoList> shown = list(id);
+    if (trimmed.isEmpty() || !shown || shown->name() == trimmed) {
+        return;
+    }
+    if (const ListRecordPtr record = _listRecordAt(id)) {
+        record->setName(trimmed);
+    } else {
+        _listRecords.insert(
+            id, std::make_shared<ListRecord>(id, trimmed, std::nullopt, shown->version()));
+    }
+    _edited();
+}
+
+void TodoSync::changePreferences(const Json& patch) {
+    if (!patch.is_object()) {
+        throw TypeError(QStringLiteral("A preference patch must be a JSON object."));
+    }
+    if (!loaded() || patch.empty()) {
+        return;
+    }
+    _preferencePatch = combinePatches(_preferencePatch, patch);
+    _edited();
+}
+
+void TodoSync::dismissNotice() {
+    _notice.reset();
+    _notifyChanged();
+}
+
+void TodoSync::_edited() {
+    // The guest's `sync` writes the snapshot itself; writing here too would store it twice.
+    if (_repository) {
+        _persist();
+    }
+    _notifyChanged();
+    _delay = _interval;
+    detach(sync());
+}
+
+}  // namespace velmora

@@ -1,0 +1,189 @@
+#include <QCoroFuture>
+
+#include "core/async/detach.h"
+#include "core/base/errors.h"
+#include "todo/features/offline/sync_log.h"
+#include "todo/features/offline/todo_sync.h"
+
+namespace velmora {
+
+namespace {
+
+// Waits for a queued snapshot write; a write that never finished counts as not saved.
+QCoro::Task<bool> savedBy(QFuture<bool> write) {
+    co_await QFuture<void>(write);
+    co_return !write.isCanceled() && write.resultCount() > 0 && write.result();
+}
+
+}  // namespace
+
+QCoro::Task<void> TodoSync::start() {
+    if (_started) {
+        throw StateError(QStringLiteral("The sync engine was started already."));
+    }
+    _started = true;
+    QPointer<TodoSync> alive(this);
+    const std::shared_ptr<CacheStore> store = _store;
+    std::optional<CacheSnapshot> guest;
+    try {
+        std::optional<CacheSnapshot> own = co_await store->read(_userId);
+        if (alive && !_closed && own) {
+            _restore(*own);
+        }
+        if (alive && !_closed && !isGuest()) {
+            guest = co_await store->read(QString::fromLatin1(guestUser));
+        }
+    } catch (const std::exception& e) {
+        qCWarning(lcSync) << "Could not read the saved data:" << e.what();
+    }
+    if (!alive || _closed) {
+        co_return;
+    }
+    if (isGuest()) {
+        if (!_lists || _lists->isEmpty()) {
+            _lists.emplace();
+            _lists->insert(QStringLiteral("local"),
+                           TodoList(QStringLiteral("local"), QStringLiteral("Todo"),
+                                    QStringLiteral("owner"), 0));
+            _defaultListId = QStringLiteral("local");
+        }
+        _notifyChanged();
+        _persist();
+        co_return;
+    }
+    if (guest && guest->owner() == _userId) {
+        // The user's own data, left in the guest slot at sign-out, with any guest edits.
+        _restore(*guest);
+        detach(_clearGuestAfter(_persist()));
+    } else if (guest && guest->hasContent()) {
+        _guestSnapshot = std::move(guest);
+    }
+    co_await sync();
+}
+
+// Empties the guest slot only once its data is safely under the user's own key, and not when
+// the engine was closed meanwhile (its closing wrote the slot anew).
+QCoro::Task<void> TodoSync::_clearGuestAfter(QFuture<bool> write) {
+    QPointer<TodoSync> alive(this);
+    const std::shared_ptr<CacheStore> store = _store;
+    const bool saved = co_await savedBy(write);
+    if (!saved || !alive || _closed) {
+        co_return;
+    }
+    try {
+        co_await store->clear();
+    } catch (const std::exception& e) {
+        qCWarning(lcSync) << "Could not clear the guest data:" << e.what();
+    }
+}
+
+void TodoSync::_restore(const CacheSnapshot& snapshot) {
+    _lists.emplace();
+    for (const TodoList& list : snapshot.lists()) {
+        _lists->insert(list.id(), list);
+    }
+    if (isGuest()) {
+        _guestOwner = snapshot.owner();
+    }
+    _defaultListId = snapshot.defaultListId();
+    _preferences = snapshot.preferences();
+    _preferencePatch = snapshot.preferencePatch();
+    _serverTasks.clear();
+    for (const Task& task : snapshot.tasks()) {
+        _putServer(task);
+    }
+    _records.clear();
+    for (const TaskRecord& record : snapshot.records()) {
+        _add(std::make_shared<TaskRecord>(record));
+    }
+    _listRecords.clear();
+    for (const ListRecord& record : snapshot.listRecords()) {
+        _listRecords.insert(record.listId(), std::make_shared<ListRecord>(record));
+    }
+    _notifyChanged();
+}
+
+CacheSnapshot TodoSync::_snapshot(const std::optional<QString>& owner) const {
+    // Records are mutable, so they are copied; tasks are immutable and shared.
+    QList<TaskRecord> records;
+    records.reserve(_records.size());
+    for (const RecordPtr& record : _records.values()) {
+        records.append(*record);
+    }
+    QList<ListRecord> listRecords;
+    listRecords.reserve(_listRecords.size());
+    for (const ListRecordPtr& record : _listRecords.values()) {
+        listRecords.append(*record);
+    }
+    return CacheSnapshot(_lists ? _lists->values().toList() : QList<TodoList>(),
+                         _serverTasks.values(), std::move(records), std::move(listRecords),
+                         _defaultListId, owner, _preferences, _preferencePatch);
+}
+
+QFuture<bool> TodoSync::_persist() {
+    if (_closed || !loaded()) {
+        return _saveChain;
+    }
+    const std::optional<QString> owner = isGuest() ? _guestOwner : std::nullopt;
+    _saveChain = _queueWrite(_userId, _snapshot(owner), true);
+    return _saveChain;
+}
+
+QFuture<bool> TodoSync::_queueWrite(const QString& user, CacheSnapshot snapshot,
+                                    bool reportFailure) {
+    auto done = std::make_shared<QPromise<bool>>();
+    done->start();
+    QFuture<bool> settled = done->future();
+    // The store takes the write in call order now; the chain settles in the same order.
+    detach(_settleWrite(QPointer<TodoSync>(this), _store->write(user, std::move(snapshot)),
+                        _saveChain, done, reportFailure));
+    return settled;
+}
+
+QCoro::Task<void> TodoSync::_settleWrite(QPointer<TodoSync> engine, QCoro::Task<void> write,
+                                         QFuture<bool> previous,
+                                         std::shared_ptr<QPromise<bool>> done, bool reportFailure) {
+    bool saved = true;
+    try {
+        co_await std::move(write);
+    } catch (const std::exception& e) {
+        saved = false;
+        qCWarning(lcSync) << "Snapshot not saved:" << e.what();
+    }
+    co_await QFuture<void>(previous);
+    if (!saved && reportFailure && engine) {
+        engine->_notice = QString::fromLatin1(saveFailedNotice);
+        engine->_notifyChanged();
+    }
+    done->addResult(saved);
+    done->finish();
+}
+
+QCoro::Task<bool> TodoSync::whenSaved() {
+    co_return co_await savedBy(_saveChain);
+}
+
+QCoro::Task<void> TodoSync::sync() {
+    if (_closed) {
+        co_return;
+    }
+    if (!_repository) {
+        co_await savedBy(_persist());
+        co_return;
+    }
+    emit runRequested();
+}
+
+void TodoSync::dispose() {
+    if (_closed) {
+        return;
+    }
+    if (!isGuest() && loaded() && !_guestSnapshot) {
+        _saveChain = _queueWrite(QString::fromLatin1(guestUser), _snapshot(_userId), false);
+    }
+    _closed = true;
+    _timer.stop();
+    disconnect(this, &TodoSync::changed, nullptr, nullptr);
+}
+
+}  // namespace velmora
