@@ -5,8 +5,8 @@
 #include "core/api/api_client.h"
 #include "core/api/api_exception.h"
 #include "core/base/errors.h"
-#include "core/tests/support/await_task.h"
 #include "core/tests/api_test_server.h"
+#include "core/tests/support/await_task.h"
 
 namespace velmora {
 namespace {
