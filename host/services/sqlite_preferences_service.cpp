@@ -10,7 +10,9 @@ QCoro::Task<std::shared_ptr<KeyValueStore>> SqlitePreferencesService::open() {
     if (!_store) {
         _store = SqliteKeyValueStore::open(_path);
     }
-    co_return _store;
+    // A copy: co_return of a member would move it out of the service.
+    std::shared_ptr<KeyValueStore> shared = _store;
+    co_return shared;
 }
 
 }  // namespace velmora

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include "core/platform/file_dialog_service.h"
 #include "core/platform/link_opener_service.h"
 #include "core/platform/notification_service.h"
 #include "core/platform/preferences_service.h"
 #include "core/platform/secure_storage.h"
 #include "core/platform/version_info_service.h"
+#include "core/tests/support/await_task.h"
 #include "core/tests/support/event_loop.h"
 #include "host/engine_view.h"
 #include "host/main_window.h"
+#include "host/services/sqlite_preferences_service.h"
 #include "todo/velmora_todo_app.h"
 
 namespace velmora {
@@ -38,6 +42,21 @@ TEST(HostTest, WindowKeepsItsFrameAndShowsTheRootView) {
     ASSERT_TRUE(waitUntil([&] { return window.engineView().rootView() != nullptr; }));
     EXPECT_NE(window.findChild<VelmoraTodoApp*>(), nullptr);
     EXPECT_EQ(window.size(), QSize(960, 720));
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST(HostTest, PreferencesServiceGivesTheSameStoreEveryTime) {
+    QTemporaryDir dir;
+    SqlitePreferencesService service(dir.filePath(QStringLiteral("prefs.sqlite")));
+    auto first = awaitTask(service.open());
+    auto second = awaitTask(service.open());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, second);
 }
 
 }  // namespace
