@@ -9,9 +9,9 @@
 #include "core/tests/support/await_task.h"
 #include "todo/features/offline/prefs_cache_store.h"
 #include "todo/features/offline/todo_sync.h"
-#include "todo/features/tasks/task.h"
 #include "todo/features/task_list/loading_body.h"
 #include "todo/features/task_list/sync_banners.h"
+#include "todo/features/tasks/task.h"
 
 namespace velmora {
 namespace {
