@@ -73,10 +73,6 @@ Json CacheSnapshot::toJson() const {
     return json;
 }
 
-QByteArray CacheSnapshot::toUtf8() const {
-    return dumpJson(toJson());
-}
-
 CacheSnapshot CacheSnapshot::fromJson(const Json& json) {
     stored::requireObject(json, kWhat);
     QList<TodoList> lists = readAll<TodoList>(json, "lists", &TodoList::fromJson);

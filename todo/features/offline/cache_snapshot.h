@@ -44,8 +44,6 @@ public:
     /// The stored document: "version" 1, "owner", "defaultListId", "lists", "tasks", "records",
     /// "listRecords", "preferences", "preferencePatch".
     Json toJson() const;
-    /// The document as compact UTF-8 JSON text.
-    QByteArray toUtf8() const;
     /// Throws TypeError unless "lists", "tasks", "records" and "listRecords" are arrays of
     /// readable objects and "defaultListId" and "owner" are text or null. Preferences that are
     /// not objects read as empty; "version" is ignored.

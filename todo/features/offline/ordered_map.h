@@ -55,6 +55,12 @@ public:
 
     void clear() { *this = OrderedMap(); }
 
+    /// Room for `size` entries without growing the index on the way.
+    void reserve(qsizetype size) {
+        _index.reserve(size);
+        _keys.reserve(size);
+    }
+
     /// The values in order; a cheap copy that later changes of the map do not reach.
     const SharedSequence<V>& values() const { return _values; }
 

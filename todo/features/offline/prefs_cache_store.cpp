@@ -4,6 +4,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "core/base/errors.h"
+#include "todo/features/offline/snapshot_text.h"
 #include "todo/features/offline/sync_log.h"
 
 namespace velmora {
@@ -126,7 +127,8 @@ std::optional<CacheSnapshot> PrefsCacheStore::_readNow(const QString& key) {
         return std::nullopt;
     }
     try {
-        return CacheSnapshot::fromJson(parseJson(text->toUtf8()));
+        const QByteArray utf8 = text->toUtf8();
+        return readSnapshotText(std::string_view(utf8.constData(), size_t(utf8.size())));
     } catch (const std::exception& e) {
         _moveAside(key, QString::fromUtf8(e.what()));
         return std::nullopt;
@@ -157,7 +159,10 @@ bool PrefsCacheStore::_writeNow(const std::shared_ptr<PendingWrite>& write) {
         }
     }
     try {
-        if (_preferences->setString(write->key, QString::fromUtf8(snapshot.toUtf8()))) {
+        std::string text;
+        appendSnapshotText(text, snapshot);
+        if (_preferences->setString(write->key,
+                                    QString::fromUtf8(text.data(), qsizetype(text.size())))) {
             return true;
         }
         qCWarning(lcSync).noquote() << "The device did not save" << write->key;

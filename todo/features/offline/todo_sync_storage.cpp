@@ -89,6 +89,7 @@ void TodoSync::_restore(const CacheSnapshot& snapshot) {
     _preferences = snapshot.preferences();
     _preferencePatch = snapshot.preferencePatch();
     _serverTasks.clear();
+    _serverTasks.reserve(snapshot.tasks().size());
     for (const Task& task : snapshot.tasks()) {
         _putServer(task);
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/errors.h"
+#include "todo/features/offline/snapshot_text.h"
 
 namespace velmora {
 namespace {
@@ -35,7 +36,9 @@ TEST(CacheSnapshot, WritesItsDocumentInOrder) {
 
 TEST(CacheSnapshot, ReadsBackWhatItWrote) {
     const CacheSnapshot original = sample();
-    const CacheSnapshot read = CacheSnapshot::fromJson(parseJson(original.toUtf8()));
+    std::string text;
+    appendSnapshotText(text, original);
+    const CacheSnapshot read = readSnapshotText(text);
     EXPECT_EQ(read.lists(), original.lists());
     EXPECT_EQ(read.tasks().toList(), original.tasks().toList());
     ASSERT_EQ(read.records().size(), 2);
@@ -48,6 +51,30 @@ TEST(CacheSnapshot, ReadsBackWhatItWrote) {
     EXPECT_EQ(read.preferences(), original.preferences());
     EXPECT_EQ(read.preferencePatch(), original.preferencePatch());
     EXPECT_EQ(read.toJson(), original.toJson());
+}
+
+TEST(CacheSnapshot, WrittenTextIsExactlyTheDumpedDocument) {
+    const QString awkward = QString::fromUtf8("quote \" back \\ tab \t nl \n cr \r ") +
+                            QChar(0x01) + QChar(0x1f) + QChar(0x7f) + QString::fromUtf8(" é € 😀 ") +
+                            QChar(0xd800) + QStringLiteral(" end \b\f");
+    QList<TaskRecord> records;
+    SharedSequence<Task> tasks;
+    const double priorities[] = {2.0, 1e-7, 1e20, -0.25, 0.1 + 0.2};
+    for (const double priority : priorities) {
+        const Task task(-5, awkward, awkward, std::nullopt, 9223372036854775807LL, priority,
+                        {{"notes", toStdString(awkward)}, {"due", 1.5e3}, {"x", {1, nullptr}}},
+                        true);
+        tasks.append(task);
+        records.append(TaskRecord(std::nullopt, task, task, true));
+    }
+    const CacheSnapshot snapshot({TodoList(awkward, awkward, "owner", -1)}, tasks, records,
+                                 {ListRecord(awkward, awkward, awkward, 3)}, awkward, std::nullopt,
+                                 {{"k", awkward.toStdString()}}, {{"n", nullptr}});
+    for (const CacheSnapshot& each : {snapshot, sample(), CacheSnapshot()}) {
+        std::string text;
+        appendSnapshotText(text, each);
+        EXPECT_EQ(text, dumpJson(each.toJson()).toStdString());
+    }
 }
 
 TEST(CacheSnapshot, LenientWhereAllowed) {
@@ -90,7 +117,32 @@ TEST(CacheSnapshot, AnyUnreadablePartFailsTheWholeRead) {
     for (const Json& shape : shapes) {
         SCOPED_TRACE(shape.dump().substr(0, 200));
         EXPECT_THROW(CacheSnapshot::fromJson(shape), TypeError);
+        EXPECT_THROW(readSnapshotText(shape.dump()), TypeError);
     }
+}
+
+TEST(CacheSnapshot, ReadingTextChecksTheTasksAsItGoes) {
+    const std::string shapes[] = {
+        R"({"lists":[],"tasks":[{"listId":"l","created":1},7],"records":[],"listRecords":[]})",
+        R"({"lists":[],"tasks":[[{"listId":"l","created":1}]],"records":[],"listRecords":[]})",
+        R"({"lists":[],"tasks":{"a":{"listId":"l","created":1}},"records":[],"listRecords":[]})",
+        R"({"lists":[],"tasks":[{"listId":"l","created":"1"}],"records":[],"listRecords":[]})",
+        R"([{"tasks":[{"listId":"l","created":1}]}])",
+    };
+    for (const std::string& shape : shapes) {
+        SCOPED_TRACE(shape);
+        EXPECT_THROW(readSnapshotText(shape), TypeError);
+    }
+    EXPECT_THROW(readSnapshotText(R"({"lists":[],"tasks":[{"listId":)"), FormatException);
+    EXPECT_THROW(readSnapshotText(""), FormatException);
+
+    const std::string good =
+        R"({"lists":[],"tasks":[{"listId":"l","created":1,"fields":{"tasks":[1]}},)"
+        R"({"listId":"l","created":2}],"records":[{"current":{"listId":"l","created":3}}],)"
+        R"("listRecords":[],"extra":[{"listId":"x"}]})";
+    const CacheSnapshot read = readSnapshotText(good);
+    EXPECT_EQ(read.toJson(), CacheSnapshot::fromJson(Json::parse(good)).toJson());
+    EXPECT_EQ(read.tasks().size(), 2);
 }
 
 TEST(CacheSnapshot, HasContentOnlyWithTasksOrRecords) {

@@ -1,0 +1,169 @@
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QCoroTask>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <chrono>
+
+#include "core/api/api_client.h"
+#include "core/storage/sqlite_key_value_store.h"
+#include "todo/features/lists/todo_repository.h"
+#include "todo/features/offline/prefs_cache_store.h"
+#include "todo/features/offline/snapshot_text.h"
+#include "todo/features/offline/todo_sync.h"
+
+namespace velmora {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kRecords = 1000;
+constexpr qint64 kFirstId = 1'700'000'000'000;
+
+// Runs a task to its end on the event loop, sleeping while it waits.
+template <class T>
+void finish(QCoro::Task<T> task) {
+    QEventLoop loop;
+    bool done = false;
+    auto run = [&]() -> QCoro::Task<> {
+        co_await std::move(task);
+        done = true;
+        loop.quit();
+    };
+    auto running = run();
+    if (!done) {
+        loop.exec();
+    }
+}
+
+// `count` server tasks over ten lists, like a real account: names, notes on some, due dates on
+// a third; the first `kRecords` tasks also have a pending change.
+CacheSnapshot accountOf(int count) {
+    QList<TodoList> lists;
+    for (int l = 0; l < 10; ++l) {
+        lists.append(TodoList(QStringLiteral("list-%1").arg(l), QStringLiteral("List %1").arg(l),
+                              QStringLiteral("owner"), l + 1));
+    }
+    SharedSequence<Task> tasks;
+    QList<TaskRecord> records;
+    for (int i = 0; i < count; ++i) {
+        Json fields = Json::object();
+        if (i % 3 == 0) {
+            fields["due"] = kFirstId + qint64(i) * 3'600'000;
+            fields["nowDays"] = 2;
+        }
+        if (i % 5 == 0) {
+            fields["notes"] = "Remember to bring the forms and the receipt from last week";
+        }
+        const Task task(kFirstId + i, QStringLiteral("list-%1").arg(i % 10),
+                        QStringLiteral("Task number %1 #home").arg(i), kFirstId + i, std::nullopt,
+                        1.5, fields);
+        tasks.append(task);
+        if (i < kRecords) {
+            records.append(TaskRecord(task, task.withName(task.name() + " (edited)")));
+        }
+    }
+    return CacheSnapshot(lists, tasks, records, {}, QStringLiteral("list-0"), std::nullopt,
+                         {{"historydays", 365}});
+}
+
+class Device {
+public:
+    Device() {
+        _preferences = SqliteKeyValueStore::open(_dir.filePath("preferences.sqlite"));
+        store = std::make_shared<PrefsCacheStore>(_preferences);
+    }
+
+    std::unique_ptr<TodoSync> engine() const {
+        auto repository = std::make_shared<TodoRepository>(std::make_shared<ApiClient>(
+            "http://127.0.0.1:9/api", std::make_shared<MemoryTokenStore>()));
+        return std::make_unique<TodoSync>(repository, store, 20s, QStringLiteral("user-1"));
+    }
+
+    std::shared_ptr<PrefsCacheStore> store;
+
+private:
+    QTemporaryDir _dir;
+    std::shared_ptr<KeyValueStore> _preferences;
+};
+
+void reportTasks(benchmark::State& state) {
+    state.counters["tasks"] = double(state.range(0));
+    state.counters["records"] = kRecords;
+}
+
+// The UI thread's part of saving one edited task: recording it, copying the state for the
+// snapshot and queueing the write. The write itself runs on the store's thread meanwhile.
+void BM_SaveOneTaskOnTheUiThread(benchmark::State& state) {
+    Device device;
+    finish(device.store->write(QStringLiteral("user-1"), accountOf(int(state.range(0)))));
+    auto sync = device.engine();
+    finish(sync->start());
+    const Task task = *sync->task(QStringLiteral("list-0"), kFirstId);
+    int round = 0;
+    for (auto _ : state) {
+        sync->save({task.withName(QStringLiteral("Edit %1").arg(++round))});
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    finish(sync->whenSaved());
+    reportTasks(state);
+}
+BENCHMARK(BM_SaveOneTaskOnTheUiThread)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+// One whole snapshot write as the store's thread does it: encoding and storing in SQLite.
+void BM_SnapshotWriteInTheBackground(benchmark::State& state) {
+    Device device;
+    const CacheSnapshot snapshot = accountOf(int(state.range(0)));
+    for (auto _ : state) {
+        finish(device.store->write(QStringLiteral("user-1"), snapshot));
+    }
+    std::string text;
+    appendSnapshotText(text, snapshot);
+    state.counters["bytes"] = double(text.size());
+    reportTasks(state);
+}
+BENCHMARK(BM_SnapshotWriteInTheBackground)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// From `start` to `loaded`: reading, decoding and restoring the stored snapshot.
+void BM_StartFromStoredSnapshot(benchmark::State& state) {
+    Device device;
+    finish(device.store->write(QStringLiteral("user-1"), accountOf(int(state.range(0)))));
+    for (auto _ : state) {
+        auto sync = device.engine();
+        finish(sync->start());
+        if (!sync->loaded()) {
+            state.SkipWithError("the engine did not load");
+        }
+        state.PauseTiming();
+        sync.reset();
+        state.ResumeTiming();
+    }
+    reportTasks(state);
+}
+BENCHMARK(BM_StartFromStoredSnapshot)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+}  // namespace velmora
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
