@@ -46,10 +46,11 @@ QList<TodoList> TodoSync::lists() const {
     return shown;
 }
 
-std::optional<TodoList> TodoSync::list(const QString& id) const {
+std::optional<TodoList> TodoSync::list(const QString& listId) const {
     if (!_lists) {
         return std::nullopt;
     }
+    const QString id = currentListId(listId);
     const ListRecordPtr record = _listRecordAt(id);
     if (const TodoList* list = _lists->find(id)) {
         return record ? list->withName(record->name()) : *list;

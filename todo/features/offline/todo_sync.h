@@ -67,8 +67,10 @@ public:
     /// The server's lists with pending renames, then the lists created here and not yet on the
     /// server. Empty while not loaded.
     QList<TodoList> lists() const;
-    std::optional<TodoList> list(const QString& id) const;
-    /// The server's id of a list created here once the server has made it, else `id`.
+    /// The list as `lists` shows it; a "local:" id of a list the server has made finds it.
+    std::optional<TodoList> list(const QString& listId) const;
+    /// The server's id of a list created here once the server has made it, else `id`. Every
+    /// query and edit that takes a list id maps it through this first.
     QString currentListId(const QString& id) const;
     /// The live tasks of a list: the server's order, then new tasks; pending changes shown. An
     /// undated repeating task is shown with its next due date (not stored).
@@ -132,6 +134,8 @@ private:
     QCoro::Task<void> _clearGuestAfter(QFuture<bool> write);
     CacheSnapshot _snapshot(const std::optional<QString>& owner) const;
     void _restore(const CacheSnapshot& snapshot);
+    /// `_restore` with the snapshot's server tasks already keyed (off the UI thread).
+    void _restore(const CacheSnapshot& snapshot, OrderedMap<Task> serverTasks);
     void _notifyChanged();
     void _add(RecordPtr record);
     void _putServer(const Task& task);

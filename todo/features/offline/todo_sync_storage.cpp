@@ -1,8 +1,10 @@
 #include <QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "core/async/detach.h"
 #include "core/base/errors.h"
 #include "todo/features/offline/sync_log.h"
+#include "todo/features/offline/task_key.h"
 #include "todo/features/offline/todo_sync.h"
 
 namespace velmora {
@@ -15,6 +17,30 @@ QCoro::Task<bool> savedBy(QFuture<bool> write) {
     co_return !write.isCanceled() && write.resultCount() > 0 && write.result();
 }
 
+// What `_putServer` of every task into an empty map gives; needs no engine, so it may run on
+// another thread.
+OrderedMap<Task> keyed(const SharedSequence<Task>& tasks) {
+    OrderedMap<Task> table;
+    table.reserve(tasks.size());
+    for (const Task& task : tasks) {
+        const QString key = taskKey(task.listId(), task.created());
+        if (task.deleted()) {
+            table.remove(key);
+        } else {
+            table.insert(key, task);
+        }
+    }
+    return table;
+}
+
+// Keys a snapshot's server tasks on a worker thread: the bulk of a restore, kept off the UI.
+QFuture<OrderedMap<Task>> keyedInBackground(const std::optional<CacheSnapshot>& snapshot) {
+    if (!snapshot) {
+        return QtFuture::makeReadyFuture(OrderedMap<Task>());
+    }
+    return QtConcurrent::run([tasks = snapshot->tasks()] { return keyed(tasks); });
+}
+
 }  // namespace
 
 QCoro::Task<void> TodoSync::start() {
@@ -25,13 +51,18 @@ QCoro::Task<void> TodoSync::start() {
     QPointer<TodoSync> alive(this);
     const std::shared_ptr<CacheStore> store = _store;
     std::optional<CacheSnapshot> guest;
+    OrderedMap<Task> guestTasks;
     try {
         std::optional<CacheSnapshot> own = co_await store->read(_userId);
+        OrderedMap<Task> ownTasks = co_await keyedInBackground(own);
         if (alive && !_closed && own) {
-            _restore(*own);
+            _restore(*own, std::move(ownTasks));
         }
         if (alive && !_closed && !isGuest()) {
             guest = co_await store->read(QString::fromLatin1(guestUser));
+        }
+        if (alive && !_closed && guest && guest->owner() == _userId) {
+            guestTasks = co_await keyedInBackground(guest);
         }
     } catch (const std::exception& e) {
         qCWarning(lcSync) << "Could not read the saved data:" << e.what();
@@ -53,7 +84,7 @@ QCoro::Task<void> TodoSync::start() {
     }
     if (guest && guest->owner() == _userId) {
         // The user's own data, left in the guest slot at sign-out, with any guest edits.
-        _restore(*guest);
+        _restore(*guest, std::move(guestTasks));
         detach(_clearGuestAfter(_persist()));
     } else if (guest && guest->hasContent()) {
         _guestSnapshot = std::move(guest);
@@ -78,6 +109,10 @@ QCoro::Task<void> TodoSync::_clearGuestAfter(QFuture<bool> write) {
 }
 
 void TodoSync::_restore(const CacheSnapshot& snapshot) {
+    _restore(snapshot, keyed(snapshot.tasks()));
+}
+
+void TodoSync::_restore(const CacheSnapshot& snapshot, OrderedMap<Task> serverTasks) {
     _lists.emplace();
     for (const TodoList& list : snapshot.lists()) {
         _lists->insert(list.id(), list);
@@ -88,11 +123,7 @@ void TodoSync::_restore(const CacheSnapshot& snapshot) {
     _defaultListId = snapshot.defaultListId();
     _preferences = snapshot.preferences();
     _preferencePatch = snapshot.preferencePatch();
-    _serverTasks.clear();
-    _serverTasks.reserve(snapshot.tasks().size());
-    for (const Task& task : snapshot.tasks()) {
-        _putServer(task);
-    }
+    _serverTasks = std::move(serverTasks);
     _records.clear();
     for (const TaskRecord& record : snapshot.records()) {
         _add(std::make_shared<TaskRecord>(record));
