@@ -87,7 +87,8 @@ public:
     const std::optional<QString>& loadError() const { return _loadError; }
     const std::optional<QString>& defaultListId() const { return _defaultListId; }
 
-    // Edits; each returns at once. Before the lists are loaded they do nothing.
+    // Edits; each returns at once. Before the lists are loaded, saving, creating a list and
+    // changing preferences do nothing.
 
     /// A new, unsaved task in the list with a fresh id.
     Task newTask(const QString& listId, std::optional<double> priority = std::nullopt);
@@ -105,7 +106,7 @@ public:
     void changePreferences(const Json& patch);
     void dismissNotice();
 
-    /// Asks for a sync run. The guest engine only saves its snapshot.
+    /// Asks for a sync run (`runRequested`); the guest engine only saves its snapshot.
     QCoro::Task<void> sync();
     /// Waits for the snapshot writes queued so far; true when the latest was saved.
     QCoro::Task<bool> whenSaved();
