@@ -9,7 +9,7 @@ namespace velmora {
 
 TodoSync::TodoSync(std::shared_ptr<TodoRepository> repository, std::shared_ptr<CacheStore> store,
                    std::chrono::microseconds interval, QString userId, Clock clock,
-                   RandomByte randomByte)
+                   RandomByte randomByte, std::unique_ptr<OneShotTimer> timer)
     : _repository(std::move(repository)),
       _store(std::move(store)),
       _interval(interval),
@@ -19,9 +19,8 @@ TodoSync::TodoSync(std::shared_ptr<TodoRepository> repository, std::shared_ptr<C
           return quint8(QRandomGenerator::system()->bounded(256));
       })),
       _saveChain(QtFuture::makeReadyFuture(true)),
-      _delay(interval) {
-    _timer.setSingleShot(true);
-}
+      _timer(timer ? std::move(timer) : std::make_unique<QtOneShotTimer>()),
+      _delay(interval) {}
 
 TodoSync::~TodoSync() = default;
 
@@ -193,9 +192,20 @@ TodoSync::ListRecordPtr TodoSync::_listRecordAt(const QString& id) const {
     return record ? *record : nullptr;
 }
 
-Task TodoSync::_withListId(const Task& task, const QString& listId) {
-    return Task(task.created(), listId, task.name(), task.modified(), task.completed(),
-                task.storedPriority(), task.fields(), task.deleted());
+bool TodoSync::_hasRecordIn(const QString& listId) const {
+    bool found = false;
+    _records.forEach([&listId, &found](const QString&, const RecordPtr& record) {
+        found = found || record->current().listId() == listId;
+    });
+    return found;
+}
+
+// Removes the record only while it is the one stored under its key.
+void TodoSync::_removeRecord(const RecordPtr& record) {
+    const QString key = record->key();
+    if (_recordAt(key) == record) {
+        _records.remove(key);
+    }
 }
 
 }  // namespace velmora

@@ -9,13 +9,13 @@
 #include <QPointer>
 #include <QPromise>
 #include <QString>
-#include <QTimer>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_set>
 
+#include "core/async/one_shot_timer.h"
 #include "core/base/json.h"
 #include "todo/features/lists/todo_list.h"
 #include "todo/features/offline/cache_snapshot.h"
@@ -29,6 +29,8 @@
 
 namespace velmora {
 
+class ApiException;
+class TodoChanges;
 class TodoRepository;
 
 /// The in-memory store of one user's lists and tasks, and the engine that keeps it in step with
@@ -52,10 +54,16 @@ public:
     static constexpr const char* saveFailedNotice =
         "Could not save on this device. Recent changes may be lost if the app closes.";
 
-    /// `repository` is none for the guest. `clock` and `randomByte` default to the system's.
+    static constexpr const char* failedRunPrefix = "Sync failed: ";
+    static constexpr const char* noAnswerError = "The server did not answer.";
+    /// The longest pause between runs that bring nothing.
+    static constexpr std::chrono::microseconds longestDelay{3'600'000'000};
+
+    /// `repository` is none for the guest. `clock`, `randomByte` and `timer` default to the
+    /// system's.
     TodoSync(std::shared_ptr<TodoRepository> repository, std::shared_ptr<CacheStore> store,
              std::chrono::microseconds interval, QString userId, Clock clock = {},
-             RandomByte randomByte = {});
+             RandomByte randomByte = {}, std::unique_ptr<OneShotTimer> timer = {});
     ~TodoSync() override;
 
     // Queries; none of them changes anything.
@@ -106,8 +114,24 @@ public:
     void changePreferences(const Json& patch);
     void dismissNotice();
 
-    /// Asks for a sync run (`runRequested`); the guest engine only saves its snapshot.
+    /// Moves a task to another list on the server; it arrives here with the following pull.
+    /// Fails with ApiException "guest", "network" or "unsent_changes" (pending changes in the
+    /// source list, a task the server does not have, or a target list not made yet).
+    QCoro::Task<void> moveTask(Task task, QString targetListId);
+    /// Deletes a list on the server, then here with its tasks. The server's refusal reaches the
+    /// caller unchanged; "guest" and "network" as for `moveTask`.
+    QCoro::Task<void> deleteList(QString listId);
+    /// Syncs and waits for the snapshot; true when nothing is pending any more.
+    QCoro::Task<bool> signOut();
+
+    /// Asks for a sync run and gives the run to wait for; a request during a run makes it take
+    /// another pass. The guest engine only saves its snapshot.
     QCoro::Task<void> sync();
+    /// The application went to the foreground (true) or elsewhere (false).
+    void setActive(bool active);
+    /// The pause before the next scheduled run.
+    std::chrono::microseconds delay() const { return _delay; }
+    std::optional<QDateTime> lastSync() const { return _lastSync; }
     /// Waits for the snapshot writes queued so far; true when the latest was saved.
     QCoro::Task<bool> whenSaved();
 
@@ -119,12 +143,62 @@ public:
 
 signals:
     void changed();
-    /// A signed-in engine asks for a sync run: after a local edit, at start, or through `sync`.
-    void runRequested();
 
 private:
     using RecordPtr = std::shared_ptr<TaskRecord>;
     using ListRecordPtr = std::shared_ptr<ListRecord>;
+    using RecordSet = std::unordered_set<RecordPtr>;
+    using RepositoryPtr = std::shared_ptr<TodoRepository>;
+    struct Batch {
+        QList<RecordPtr> records;
+        bool packed = false;
+    };
+    class Candidates;
+
+    // Runs and timing.
+    QCoro::Task<void> _runSync(RepositoryPtr repository, std::shared_ptr<QPromise<void>> done);
+    QCoro::Task<bool> _runPasses(RepositoryPtr repository);
+    void _endRun(bool ok);
+    void _scheduleAfterSync(bool ok);
+    void _schedule(std::chrono::microseconds duration);
+    QCoro::Task<void> _syncNow();
+    bool _anySent() const;
+
+    // Pushing.
+    QCoro::Task<bool> _push(RepositoryPtr repository);
+    QCoro::Task<bool> _pushTasks(RepositoryPtr repository);
+    Batch _nextBatch(const RecordSet& done, const RecordSet& alone) const;
+    void _confirm(const QList<RecordPtr>& batch, const QList<quint64>& revisions,
+                  const QList<Task>& answer);
+    void _clearSent(const QList<RecordPtr>& batch);
+    void _forgetUnanswered(const QList<RecordPtr>& batch);
+    void _resolve(const ApiException& error);
+    void _drop(const QList<RecordPtr>& batch, const ApiException& error);
+    QCoro::Task<bool> _pushList(RepositoryPtr repository, ListRecordPtr record);
+    QCoro::Task<bool> _pushListAnswer(RepositoryPtr repository, ListRecordPtr record);
+    QCoro::Task<bool> _listFailed(RepositoryPtr repository, ListRecordPtr record,
+                                  ApiException error);
+    void _renamed(const ListRecordPtr& record, const QString& sentName, const TodoList& list);
+    void _listMade(const ListRecordPtr& record, const TodoList& list);
+    void _moveRecords(const QString& from, const QString& to);
+    void _refuseList(const ListRecordPtr& record, const ApiException& error,
+                     const std::optional<QString>& serverName);
+    void _listRefused(const ListRecordPtr& record, const ApiException& error);
+    void _lostList(const QString& id);
+    QCoro::Task<bool> _pushPreferences(RepositoryPtr repository);
+    bool _preferencesRefused(const ApiException& error);
+
+    // Pulling and merging.
+    QCoro::Task<bool> _pull(RepositoryPtr repository);
+    void _merge(const TodoChanges& changes);
+    void _mergeFull(const TodoChanges& changes);
+    void _mergeRemovedLists(const TodoChanges& changes);
+    void _rebase(const RecordPtr& record, const Task& task);
+    void _renumber(const RecordPtr& record);
+    void _dropFollowers(const Task& task);
+    void _settleUnanswered();
+    bool _adoptGuest();
+    void _removeRecord(const RecordPtr& record);
 
     void _edited();
     QFuture<bool> _persist();
@@ -146,7 +220,7 @@ private:
     QString _newClientId();
     RecordPtr _recordAt(const QString& key) const;
     ListRecordPtr _listRecordAt(const QString& id) const;
-    static Task _withListId(const Task& task, const QString& listId);
+    bool _hasRecordIn(const QString& listId) const;
 
     std::shared_ptr<TodoRepository> _repository;
     std::shared_ptr<CacheStore> _store;
@@ -166,7 +240,7 @@ private:
     // A list created here: its "local:" id → the id the server gave it.
     QHash<QString, QString> _renamedIds;
     // Records whose batch is on its way to the server in the current run.
-    std::unordered_set<RecordPtr> _unanswered;
+    RecordSet _unanswered;
     Json _preferences = Json::object();
     Json _preferencePatch = Json::object();
     // The history length the current change cursor was obtained with.
@@ -184,9 +258,11 @@ private:
     bool _closed = false;
     std::optional<QString> _notice;
     std::optional<QString> _loadError;
+    // The run in progress; its future settles when the run ends.
+    std::optional<QFuture<void>> _running;
     // The latest queued snapshot write; each write settles after the one before it.
     QFuture<bool> _saveChain;
-    QTimer _timer;
+    std::unique_ptr<OneShotTimer> _timer;
     std::chrono::microseconds _delay;
     bool _active = true;
     std::optional<QDateTime> _lastSync;

@@ -1,6 +1,7 @@
 #include "core/async/detach.h"
 #include "core/base/errors.h"
 #include "todo/features/offline/merge_rules.h"
+#include "todo/features/offline/task_copies.h"
 #include "todo/features/offline/task_key.h"
 #include "todo/features/offline/todo_sync.h"
 #include "todo/features/tasks/repeating_tasks.h"
@@ -19,7 +20,7 @@ void TodoSync::save(const QList<Task>& tasks) {
     bool changed = false;
     for (const Task& given : tasks) {
         const QString listId = currentListId(given.listId());
-        const Task task = listId == given.listId() ? given : _withListId(given, listId);
+        const Task task = listId == given.listId() ? given : withListId(given, listId);
         const QString key = taskKey(listId, task.created());
         const RecordPtr record = _recordAt(key);
         if (!record) {

@@ -4,6 +4,7 @@
 
 #include "auth/session/session_providers.h"
 #include "core/async/detach.h"
+#include "core/platform/app_lifecycle.h"
 #include "core/storage/preferences_store_provider.h"
 #include "todo/features/offline/prefs_cache_store.h"
 
@@ -41,7 +42,18 @@ const Provider<std::shared_ptr<TodoSync>> todoSyncProvider(
         detach(sync->start(), [](const std::exception& e) {
             qCWarning(lcSyncProviders) << "the store could not start:" << e.what();
         });
-        ref.onDispose([sync] { sync->dispose(); });
+        QMetaObject::Connection lifecycle;
+        if (!guest && ref.watch(syncIntervalProvider) > std::chrono::microseconds::zero()) {
+            const auto app = ref.read(appLifecycleProvider);
+            sync->setActive(app->resumed());
+            lifecycle =
+                QObject::connect(app.get(), &AppLifecycle::resumedChanged, sync.get(),
+                                 [sync = sync.get()](bool resumed) { sync->setActive(resumed); });
+        }
+        ref.onDispose([sync, lifecycle] {
+            QObject::disconnect(lifecycle);
+            sync->dispose();
+        });
         return sync;
     });
 

@@ -195,17 +195,6 @@ QCoro::Task<bool> TodoSync::whenSaved() {
     co_return co_await savedBy(_saveChain);
 }
 
-QCoro::Task<void> TodoSync::sync() {
-    if (_closed) {
-        co_return;
-    }
-    if (!_repository) {
-        co_await savedBy(_persist());
-        co_return;
-    }
-    emit runRequested();
-}
-
 void TodoSync::dispose() {
     if (_closed) {
         return;
@@ -214,7 +203,7 @@ void TodoSync::dispose() {
         _saveChain = _queueWrite(QString::fromLatin1(guestUser), _snapshot(_userId), false);
     }
     _closed = true;
-    _timer.stop();
+    _timer->stop();
     disconnect(this, &TodoSync::changed, nullptr, nullptr);
 }
 

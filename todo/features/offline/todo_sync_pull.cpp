@@ -1,0 +1,213 @@
+#include "core/api/api_exception.h"
+#include "todo/features/lists/todo_repository.h"
+#include "todo/features/offline/merge_rules.h"
+#include "todo/features/offline/quoted.h"
+#include "todo/features/offline/task_copies.h"
+#include "todo/features/offline/task_key.h"
+#include "todo/features/offline/todo_sync.h"
+
+namespace velmora {
+
+// Gives true when the answer changed something or the server was reached after a failure.
+QCoro::Task<bool> TodoSync::_pull(RepositoryPtr repository) {
+    QPointer<TodoSync> alive(this);
+    const int history = preferences().historyDays();
+    const std::optional<qint64> since =
+        history == _historyDaysUsed ? _version : std::optional<qint64>();
+    const std::optional<int> historyAsked =
+        history == Preferences::defaultHistoryDays ? std::optional<int>() : history;
+    try {
+        const TodoChanges changes = co_await repository->fetchChanges(historyAsked, since);
+        if (!alive || _closed) {
+            co_return false;
+        }
+        const bool back = _offline || _loadError;
+        _offline = false;
+        _loadError.reset();
+        const Json preferencesBefore = _preferences;
+        _merge(changes);
+        _historyDaysUsed = history;
+        if (preferences().historyDays() != history) {
+            _again = true;
+        }
+        co_return back || _preferences != preferencesBefore || changes.full() ||
+            !changes.lists().isEmpty() || !changes.tasks().isEmpty() ||
+            !changes.removedListIds().isEmpty();
+    } catch (const ApiException& e) {
+        if (alive) {
+            _offline = e.statusCode() == 0;
+            _loadError = e.message();
+        }
+    } catch (const TimeoutException&) {
+        if (alive) {
+            _offline = true;
+            _loadError = QString::fromLatin1(noAnswerError);
+        }
+    }
+    co_return false;
+}
+
+void TodoSync::_merge(const TodoChanges& changes) {
+    _version = changes.version();
+    _defaultListId = changes.defaultListId();
+    if (changes.preferences()) {
+        _preferences = *changes.preferences();
+    }
+    if (changes.full()) {
+        _mergeFull(changes);
+    } else {
+        if (!_lists) {
+            _lists.emplace();
+        }
+        _mergeRemovedLists(changes);
+    }
+    for (const TodoList& list : changes.lists()) {
+        _lists->insert(list.id(), list);
+    }
+    for (const Task& task : changes.tasks()) {
+        _putServer(task);
+        const QString key = taskKey(task.listId(), task.created());
+        const RecordPtr record = _recordAt(key);
+        const std::optional<qint64> baseModified =
+            record && record->base() ? record->base()->modified() : std::nullopt;
+        if (record && baseModified != task.modified()) {
+            _rebase(record, task);
+        }
+    }
+}
+
+// The answer holds everything: lists it lacks are gone, except those still to be made here.
+void TodoSync::_mergeFull(const TodoChanges& changes) {
+    QSet<QString> answered;
+    for (const TodoList& list : changes.lists()) {
+        answered.insert(list.id());
+    }
+    QStringList known = _lists ? _lists->keys() : QStringList();
+    _records.forEach([&known](const QString&, const RecordPtr& record) {
+        known.append(record->current().listId());
+    });
+    known.removeDuplicates();
+    for (const QString& id : known) {
+        if (!answered.contains(id) && !id.startsWith(QLatin1String("local:"))) {
+            _lostList(id);
+        }
+    }
+    _lists.emplace();
+    _serverTasks.clear();
+}
+
+void TodoSync::_mergeRemovedLists(const TodoChanges& changes) {
+    for (const QString& id : changes.removedListIds()) {
+        const bool cameBack = std::any_of(changes.lists().cbegin(), changes.lists().cend(),
+                                          [&id](const TodoList& list) { return list.id() == id; });
+        if (!cameBack) {
+            _lostList(id);
+            continue;
+        }
+        // The answer's tasks bring the list's tasks anew.
+        QStringList keys;
+        _serverTasks.forEach([&id, &keys](const QString& key, const Task& task) {
+            if (task.listId() == id) {
+                keys.append(key);
+            }
+        });
+        for (const QString& key : keys) {
+            _serverTasks.remove(key);
+        }
+    }
+}
+
+void TodoSync::_rebase(const RecordPtr& record, const Task& task) {
+    if (_recordAt(record->key()) != record) {
+        return;
+    }
+    if (record->sent() && sameContent(*record->sent(), task)) {
+        // The server took what was sent.
+        record->setBase(task);
+        record->setSent(std::nullopt);
+    } else if (!record->base()) {
+        // A task made elsewhere under the same id.
+        if (sameContent(record->current(), task)) {
+            _removeRecord(record);
+        } else {
+            _renumber(record);
+        }
+        return;
+    } else {
+        const Merged merged = mergeTask(*record->base(), record->current(), task);
+        record->setBase(task);
+        record->setCurrent(merged.current);
+        record->setSent(std::nullopt);
+        if (merged.dropFollowers) {
+            _dropFollowers(task);
+        }
+        if (merged.overwritten) {
+            _notice =
+                quoted(task.name()) + QStringLiteral(
+                                          " was also changed on another device, so some of your "
+                                          "changes to it were not saved.");
+        }
+    }
+    if (sameContent(record->current(), task)) {
+        _removeRecord(record);
+    } else {
+        record->setCurrent(withModified(record->current(), task.modified()));
+    }
+}
+
+void TodoSync::_renumber(const RecordPtr& record) {
+    _records.remove(record->key());
+    const Task& old = record->current();
+    const QString listId = old.listId();
+    const qint64 oldId = old.created();
+    const qint64 id = _newId(listId);
+    _add(std::make_shared<TaskRecord>(std::nullopt, withCreated(old, id), std::nullopt,
+                                      record->fromGuest()));
+    _records.forEach([&](const QString&, const RecordPtr& other) {
+        const Task& task = other->current();
+        if (task.listId() != listId || (task.prev() != oldId && task.next() != oldId)) {
+            return;
+        }
+        Task relinked = task.prev() == oldId ? task.withPrev(id) : task;
+        other->setCurrent(relinked.next() == oldId ? std::move(relinked).withNext(id)
+                                                   : std::move(relinked));
+    });
+}
+
+// Both devices started a follow-up of `task`: the local chain of follow-ups goes.
+void TodoSync::_dropFollowers(const Task& task) {
+    QSet<qint64> chain{task.created()};
+    bool removed = true;
+    while (removed) {
+        removed = false;
+        QList<RecordPtr> followers;
+        _records.forEach([&](const QString&, const RecordPtr& record) {
+            const Task& current = record->current();
+            if (!record->base() && current.listId() == task.listId() && current.prev() &&
+                chain.contains(*current.prev())) {
+                followers.append(record);
+            }
+        });
+        for (const RecordPtr& record : followers) {
+            chain.insert(record->current().created());
+            _removeRecord(record);
+            removed = true;
+        }
+    }
+}
+
+void TodoSync::_settleUnanswered() {
+    QList<RecordPtr> settled;
+    _records.forEach([&settled](const QString&, const RecordPtr& record) {
+        record->setSent(std::nullopt);
+        const Task& current = record->current();
+        if (record->base() ? sameContent(*record->base(), current) : current.deleted()) {
+            settled.append(record);
+        }
+    });
+    for (const RecordPtr& record : settled) {
+        _removeRecord(record);
+    }
+}
+
+}  // namespace velmora

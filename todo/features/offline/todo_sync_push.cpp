@@ -1,0 +1,187 @@
+#include <QCoroFuture>
+#include <QSet>
+
+#include "core/api/api_exception.h"
+#include "todo/features/lists/answer_reading.h"
+#include "todo/features/lists/todo_repository.h"
+#include "todo/features/offline/merge_rules.h"
+#include "todo/features/offline/quoted.h"
+#include "todo/features/offline/task_key.h"
+#include "todo/features/offline/todo_sync.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr int kConflictRetries = 5;
+
+}  // namespace
+
+QCoro::Task<bool> TodoSync::_push(RepositoryPtr repository) {
+    QPointer<TodoSync> alive(this);
+    const SharedSequence<ListRecordPtr> listRecords = _listRecords.values();
+    for (const ListRecordPtr& record : listRecords) {
+        // A list deleted while an earlier record was on its way is not made again.
+        if (_listRecordAt(record->listId()) != record) {
+            continue;
+        }
+        const bool pushed = co_await _pushList(repository, record);
+        if (!alive || !pushed) {
+            co_return false;
+        }
+    }
+    const bool preferencesPushed = co_await _pushPreferences(repository);
+    if (!alive || !preferencesPushed) {
+        co_return false;
+    }
+    co_return co_await _pushTasks(repository);
+}
+
+QCoro::Task<bool> TodoSync::_pushTasks(RepositoryPtr repository) {
+    QPointer<TodoSync> alive(this);
+    RecordSet done;
+    RecordSet alone;
+    int conflicts = 0;
+    while (!_closed) {
+        const Batch batch = _nextBatch(done, alone);
+        if (batch.records.isEmpty()) {
+            co_return true;
+        }
+        QList<quint64> revisions;
+        QList<TaskChange> changes;
+        for (const RecordPtr& record : batch.records) {
+            revisions.append(record->revision());
+            record->setSent(record->current());
+            changes.append(
+                {record->current(), record->base() ? record->base()->modified() : std::nullopt});
+            _unanswered.insert(record);
+        }
+        co_await QFuture<void>(_persist());
+        if (!alive || _closed) {
+            co_return false;
+        }
+        std::optional<ApiException> refusal;
+        try {
+            const QList<Task> answer = co_await repository->apply(changes);
+            if (!alive || _closed) {
+                co_return false;
+            }
+            _confirm(batch.records, revisions, answer);
+            for (const RecordPtr& record : batch.records) {
+                done.insert(record);
+            }
+            conflicts = 0;
+        } catch (const ApiException& e) {
+            refusal = e;
+        } catch (const TimeoutException&) {
+            if (alive) {
+                _offline = true;
+                _forgetUnanswered(batch.records);
+            }
+            co_return false;
+        } catch (...) {
+            if (alive) {
+                _forgetUnanswered(batch.records);
+            }
+            throw;
+        }
+        if (!alive || _closed) {
+            co_return false;
+        }
+        if (refusal) {
+            const ApiException& error = *refusal;
+            const int status = error.statusCode();
+            if (error.code() == QLatin1String(ApiException::todoConflictCode) &&
+                conflicts < kConflictRetries) {
+                _clearSent(batch.records);
+                _forgetUnanswered(batch.records);
+                _resolve(error);
+                ++conflicts;
+            } else if (error.code() == QLatin1String(ApiException::todoListNotFoundCode)) {
+                _lostList(batch.records.first()->current().listId());
+            } else if (batch.packed && (status == 400 || status == 403)) {
+                _clearSent(batch.records);
+                for (const RecordPtr& record : batch.records) {
+                    alone.insert(record);
+                }
+            } else if (status == 400 || status == 403) {
+                _drop(batch.records, error);
+            } else {
+                // No answer, or one that says nothing about the tasks: the marks stay, so the
+                // next run asks the server what it took before sending again.
+                _offline = status == 0;
+                _forgetUnanswered(batch.records);
+                co_return error.code() == QLatin1String(ApiException::todoConflictCode);
+            }
+        }
+        _forgetUnanswered(batch.records);
+        _persist();
+        _notifyChanged();
+    }
+    co_return false;
+}
+
+void TodoSync::_confirm(const QList<RecordPtr>& batch, const QList<quint64>& revisions,
+                        const QList<Task>& answer) {
+    for (qsizetype j = 0; j < batch.size(); ++j) {
+        const RecordPtr& record = batch[j];
+        _putServer(answer[j]);
+        record->setSent(std::nullopt);
+        if (record->revision() == revisions[j]) {
+            _removeRecord(record);
+        } else {
+            // Changed again while on its way: that change stays pending on the confirmed version.
+            record->setBase(answer[j]);
+        }
+    }
+}
+
+void TodoSync::_clearSent(const QList<RecordPtr>& batch) {
+    for (const RecordPtr& record : batch) {
+        record->setSent(std::nullopt);
+    }
+}
+
+void TodoSync::_forgetUnanswered(const QList<RecordPtr>& batch) {
+    for (const RecordPtr& record : batch) {
+        _unanswered.erase(record);
+    }
+}
+
+void TodoSync::_resolve(const ApiException& error) {
+    const Json& conflicts = answer::memberOf(error.error(), "conflicts");
+    if (!conflicts.is_array()) {
+        throw TypeError(QStringLiteral("The conflict answer has no \"conflicts\" array."));
+    }
+    for (const Json& conflict : conflicts) {
+        answer::requireObject(conflict, "conflict");
+        const QString key = taskKey(answer::requiredText(conflict, "listId", "conflict"),
+                                    answer::requiredInteger(conflict, "created", "conflict"));
+        const Json& current = answer::memberOf(conflict, "current");
+        const RecordPtr record = _recordAt(key);
+        if (current.is_null()) {
+            _serverTasks.remove(key);
+            if (record && record->base()) {
+                _records.remove(key);
+                _notice = quoted(record->current().name()) +
+                          QStringLiteral(" no longer exists, so your change to it was not saved.");
+            }
+            continue;
+        }
+        const Task task = Task::fromJson(current);
+        _putServer(task);
+        if (record) {
+            _rebase(record, task);
+        }
+    }
+}
+
+void TodoSync::_drop(const QList<RecordPtr>& batch, const ApiException& error) {
+    for (const RecordPtr& record : batch) {
+        _removeRecord(record);
+    }
+    _notice = QStringLiteral("Could not save ") + quoted(batch.first()->current().name()) +
+              QStringLiteral(": ") + error.message();
+}
+
+}  // namespace velmora

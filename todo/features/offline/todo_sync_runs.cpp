@@ -1,0 +1,177 @@
+#include <QCoroFuture>
+#include <algorithm>
+#include <cmath>
+
+#include "core/api/api_exception.h"
+#include "core/async/detach.h"
+#include "todo/features/lists/todo_repository.h"
+#include "todo/features/offline/sync_log.h"
+#include "todo/features/offline/todo_sync.h"
+
+namespace velmora {
+
+QCoro::Task<void> TodoSync::sync() {
+    if (_closed) {
+        co_return;
+    }
+    if (!_repository) {
+        co_await QFuture<void>(_persist());
+        co_return;
+    }
+    if (_running) {
+        _again = true;
+    } else {
+        auto done = std::make_shared<QPromise<void>>();
+        done->start();
+        _running = done->future();
+        detach(_runSync(_repository, done));
+    }
+    // A copy: the run clears `_running` when it ends, possibly before this resumes.
+    const QFuture<void> run = _running ? *_running : QtFuture::makeReadyFuture();
+    co_await run;
+}
+
+QCoro::Task<void> TodoSync::_runSync(RepositoryPtr repository,
+                                     std::shared_ptr<QPromise<void>> done) {
+    QPointer<TodoSync> alive(this);
+    _syncing = true;
+    _notifyChanged();
+    bool ok = false;
+    std::optional<QString> failure;
+    try {
+        ok = co_await _runPasses(repository);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (alive) {
+        if (failure) {
+            qCWarning(lcSync) << "Sync run failed:" << *failure;
+            const QString text = QString::fromLatin1(failedRunPrefix) + *failure;
+            _loadError = _loadError.value_or(text);
+            _notice = _notice.value_or(text);
+        }
+        _endRun(ok);
+    }
+    done->finish();
+}
+
+// The passes of one run; gives true when a pass brought changes. Throws what no step handles.
+QCoro::Task<bool> TodoSync::_runPasses(RepositoryPtr repository) {
+    QPointer<TodoSync> alive(this);
+    bool ok = false;
+    do {
+        _again = false;
+        if (_anySent()) {
+            // A batch of an earlier run was never answered: see what the server took first.
+            co_await _pull(repository);
+            if (!alive || _closed || _loadError) {
+                co_return ok;
+            }
+            _settleUnanswered();
+        }
+        const bool pushed = co_await _push(repository);
+        if (!alive || !pushed || _closed) {
+            co_return ok;
+        }
+        const bool pulled = co_await _pull(repository);
+        if (!alive) {
+            co_return ok;
+        }
+        if (pulled) {
+            _persist();
+            ok = true;
+        }
+        if (!_closed && _adoptGuest()) {
+            const QFuture<bool> written = _persist();
+            co_await QFuture<void>(written);
+            if (!alive) {
+                co_return true;
+            }
+            detach(_clearGuestAfter(written));
+            _again = true;
+            ok = true;
+        }
+    } while (_again && !_closed);
+    co_return ok;
+}
+
+void TodoSync::_endRun(bool ok) {
+    _unanswered.clear();
+    _running.reset();
+    _syncing = false;
+    _lastSync = _clock();
+    _scheduleAfterSync(ok);
+    _notifyChanged();
+}
+
+bool TodoSync::_anySent() const {
+    bool found = false;
+    _records.forEach([&found](const QString&, const RecordPtr& record) {
+        found = found || record->sent().has_value();
+    });
+    return found;
+}
+
+void TodoSync::_scheduleAfterSync(bool ok) {
+    if (ok) {
+        _delay = _interval;
+    } else {
+        const auto grown = std::chrono::microseconds(std::llround(double(_delay.count()) * 1.5));
+        _delay = std::min(grown, longestDelay);
+    }
+    _schedule(_delay);
+}
+
+void TodoSync::_schedule(std::chrono::microseconds duration) {
+    _timer->stop();
+    if (_closed || !_active || !_repository || _interval <= std::chrono::microseconds::zero()) {
+        return;
+    }
+    _timer->start(duration, [this] { detach(sync()); });
+}
+
+void TodoSync::setActive(bool active) {
+    if (_closed || active == _active) {
+        return;
+    }
+    _active = active;
+    if (!active) {
+        _timer->stop();
+        return;
+    }
+    _delay = _interval;
+    if (_running) {
+        return;
+    }
+    const QDateTime now = _clock();
+    const auto since = _lastSync ? std::chrono::milliseconds(_lastSync->msecsTo(now))
+                                 : std::chrono::milliseconds::max();
+    if (_lastSync && since >= std::chrono::milliseconds::zero() && since < _interval) {
+        _schedule(_interval - since);
+    } else {
+        detach(sync());
+    }
+}
+
+QCoro::Task<void> TodoSync::_syncNow() {
+    if (!_repository) {
+        throw ApiException::guest();
+    }
+    QPointer<TodoSync> alive(this);
+    co_await sync();
+    if (alive && _offline) {
+        throw ApiException::network();
+    }
+}
+
+QCoro::Task<bool> TodoSync::signOut() {
+    QPointer<TodoSync> alive(this);
+    co_await sync();
+    if (!alive) {
+        co_return false;
+    }
+    co_await QFuture<void>(_saveChain);
+    co_return alive&& pendingCount() == 0;
+}
+
+}  // namespace velmora

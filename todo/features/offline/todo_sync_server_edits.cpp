@@ -1,0 +1,52 @@
+#include "core/api/api_exception.h"
+#include "todo/features/lists/todo_repository.h"
+#include "todo/features/offline/task_key.h"
+#include "todo/features/offline/todo_sync.h"
+
+namespace velmora {
+
+// Edits that the server has to make first; they need everything else to have reached it.
+
+QCoro::Task<void> TodoSync::moveTask(Task task, QString targetListId) {
+    QPointer<TodoSync> alive(this);
+    const RepositoryPtr repository = _repository;
+    co_await _syncNow();
+    if (!alive) {
+        co_return;
+    }
+    const QString source = currentListId(task.listId());
+    const QString target = currentListId(targetListId);
+    const Task* server = _serverTasks.find(taskKey(source, task.created()));
+    if (!server || _hasRecordIn(source) || _isUnmade(target)) {
+        throw ApiException::unsentChanges();
+    }
+    co_await repository->move(*server, target);
+    if (alive) {
+        co_await sync();
+    }
+}
+
+QCoro::Task<void> TodoSync::deleteList(QString listId) {
+    QPointer<TodoSync> alive(this);
+    const RepositoryPtr repository = _repository;
+    co_await _syncNow();
+    if (!alive) {
+        co_return;
+    }
+    const QString id = currentListId(listId);
+    if (!_isUnmade(id)) {
+        const TodoList* list = _lists ? _lists->find(id) : nullptr;
+        if (!list) {
+            co_return;
+        }
+        co_await repository->deleteList(id, list->version());
+        if (!alive) {
+            co_return;
+        }
+    }
+    _listRecords.remove(id);
+    _dropList(id);
+    _edited();
+}
+
+}  // namespace velmora
