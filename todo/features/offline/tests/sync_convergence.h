@@ -2,18 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/base/json.h"
 #include "todo/features/offline/todo_sync.h"
 
 namespace velmora::testing {
 
 /// Everything an engine shows: its lists with their tasks (server stamps included) and its
-/// preferences, as one JSON value, so devices can be compared in one go.
+/// preferences, as one JSON value, so devices can be compared in one go. Tasks are taken by id:
+/// the order in which a device learnt of them is not what the screens sort by. Lists likewise,
+/// since a device appends the lists it learns of after its first pull.
 inline Json shownState(const TodoSync& engine) {
+    QList<TodoList> known = engine.lists();
+    std::sort(known.begin(), known.end(),
+              [](const TodoList& a, const TodoList& b) { return a.id() < b.id(); });
     Json lists = Json::array();
-    for (const TodoList& list : engine.lists()) {
+    for (const TodoList& list : known) {
+        QList<Task> shown = engine.tasksFor(list.id());
+        std::sort(shown.begin(), shown.end(),
+                  [](const Task& a, const Task& b) { return a.created() < b.created(); });
         Json tasks = Json::array();
-        for (const Task& task : engine.tasksFor(list.id())) {
+        for (const Task& task : shown) {
             tasks.push_back(task.toJson());
         }
         lists.push_back({{"list", list.toJson()}, {"tasks", tasks}});
@@ -29,9 +39,9 @@ inline void expectConverged(const QList<TodoSync*>& engines) {
     const Json first = shownState(*engines.first());
     for (qsizetype i = 1; i < engines.size(); ++i) {
         const Json other = shownState(*engines[i]);
-        EXPECT_EQ(other, first) << "device " << i << " differs from device 0:\n"
-                                << other.dump(1) << "\n"
-                                << first.dump(1);
+        // A patch from the first to the other is far shorter than the two states.
+        EXPECT_TRUE(other == first)
+            << "device " << i << " differs from device 0: " << Json::diff(first, other).dump(1);
     }
 }
 
