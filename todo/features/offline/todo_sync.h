@@ -229,6 +229,8 @@ private:
     Clock _clock;
     RandomByte _randomByte;
     bool _started = false;
+    // The start is still reading the device; a run now would be overwritten by what it reads.
+    bool _reading = false;
 
     TaskIds _ids;
     // The server's lists; none until loaded.

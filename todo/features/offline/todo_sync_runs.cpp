@@ -11,7 +11,8 @@
 namespace velmora {
 
 QCoro::Task<void> TodoSync::sync() {
-    if (_closed) {
+    // While the start reads the device, its own run follows at its end.
+    if (_closed || _reading) {
         co_return;
     }
     if (!_repository) {

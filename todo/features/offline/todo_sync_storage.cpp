@@ -48,6 +48,7 @@ QCoro::Task<void> TodoSync::start() {
         throw StateError(QStringLiteral("The sync engine was started already."));
     }
     _started = true;
+    _reading = true;
     QPointer<TodoSync> alive(this);
     const std::shared_ptr<CacheStore> store = _store;
     std::optional<CacheSnapshot> guest;
@@ -70,6 +71,7 @@ QCoro::Task<void> TodoSync::start() {
     if (!alive || _closed) {
         co_return;
     }
+    _reading = false;
     if (isGuest()) {
         if (!_lists || _lists->isEmpty()) {
             _lists.emplace();

@@ -123,6 +123,18 @@ TEST_F(TodoSyncTest, StartRestoresTheStoredSnapshotAndRunsOnce) {
     EXPECT_FALSE(sync->syncing());
 }
 
+TEST_F(TodoSyncTest, ARunAskedForWhileStartingWaitsForTheStart) {
+    store("user-1", accountSnapshot());
+    auto sync = engine("user-1");
+    QCoro::Task<void> starting = sync->start();
+    awaitTask(sync->sync());
+    // A run now would load the server's data only to have the older snapshot read over it.
+    EXPECT_FALSE(sync->lastSync());
+    awaitTask(std::move(starting));
+    EXPECT_TRUE(sync->lastSync());
+    EXPECT_EQ(namesOf(sync->lists()), QStringList({"list-1=Todo", "list-2=Work"}));
+}
+
 TEST_F(TodoSyncTest, SavingTheServersContentRecordsNothing) {
     store("user-1", accountSnapshot());
     auto sync = started("user-1");
