@@ -16,9 +16,12 @@ using testing::syncAll;
 // Nothing listens there: an engine pointed at it works offline.
 const QString kNowhere = QStringLiteral("http://127.0.0.1:9/api");
 
-// Devices of one or two accounts against the real server.
+// Ana's laptop and phone, and other devices and accounts where a test needs them, against the
+// real server.
 class SyncEndToEndTest : public ::testing::Test {
 protected:
+    SyncEndToEndTest() { account("ana@example.com"); }
+
     QString account(const QString& email) {
         const QString token = _server.registerUser(email);
         _tokens.insert(email, token);
@@ -48,19 +51,18 @@ protected:
 
     ReferenceServer _server;
     QHash<QString, QString> _tokens;
+    Device _laptop;
+    Device _phone;
 };
 
 TEST_F(SyncEndToEndTest, OfflineEditsReachTheOtherDeviceAfterReconnecting) {
-    account("ana@example.com");
-    Device laptop;
-    Device phone;
-    TodoSync& first = online(laptop, "ana@example.com");
+    TodoSync& first = online(_laptop, "ana@example.com");
     ASSERT_TRUE(first.defaultListId());
     const QString inbox = *first.defaultListId();
     addTask(first, inbox, "Water plants");
     syncAll({&first});
 
-    TodoSync& away = offline(laptop, "ana@example.com");
+    TodoSync& away = offline(_laptop, "ana@example.com");
     EXPECT_TRUE(away.offline());
     const Task water = away.tasksFor(inbox).first();
     away.save({water.withNotes("Twice a week")});
@@ -68,8 +70,8 @@ TEST_F(SyncEndToEndTest, OfflineEditsReachTheOtherDeviceAfterReconnecting) {
     awaitTask(away.sync());
     EXPECT_EQ(away.pendingCount(), 2);
 
-    TodoSync& back = online(laptop, "ana@example.com");
-    TodoSync& other = online(phone, "ana@example.com");
+    TodoSync& back = online(_laptop, "ana@example.com");
+    TodoSync& other = online(_phone, "ana@example.com");
     syncAll({&back, &other});
     EXPECT_FALSE(back.offline());
     EXPECT_EQ(namesIn(other, inbox), QStringList({"Water plants", "Buy soil"}));
@@ -78,11 +80,8 @@ TEST_F(SyncEndToEndTest, OfflineEditsReachTheOtherDeviceAfterReconnecting) {
 }
 
 TEST_F(SyncEndToEndTest, BothDevicesEditingOneTaskMergeFieldByField) {
-    account("ana@example.com");
-    Device laptop;
-    Device phone;
-    TodoSync& a = online(laptop, "ana@example.com");
-    TodoSync& b = online(phone, "ana@example.com");
+    TodoSync& a = online(_laptop, "ana@example.com");
+    TodoSync& b = online(_phone, "ana@example.com");
     const QString inbox = *a.defaultListId();
     addTask(a, inbox, "Plan trip");
     syncAll({&a, &b});
@@ -107,11 +106,8 @@ TEST_F(SyncEndToEndTest, BothDevicesEditingOneTaskMergeFieldByField) {
 }
 
 TEST_F(SyncEndToEndTest, CheckingOffOneRepeatingTaskOnBothDevicesKeepsOneSeries) {
-    account("ana@example.com");
-    Device laptop;
-    Device phone;
-    TodoSync& a = online(laptop, "ana@example.com");
-    TodoSync& b = online(phone, "ana@example.com");
+    TodoSync& a = online(_laptop, "ana@example.com");
+    TodoSync& b = online(_phone, "ana@example.com");
     const QString inbox = *a.defaultListId();
     const Task weekly = a.newTask(inbox).withName("Water plants");
     a.save({Task(weekly.created(), inbox, weekly.name(), std::nullopt, std::nullopt, std::nullopt,
@@ -132,15 +128,12 @@ TEST_F(SyncEndToEndTest, CheckingOffOneRepeatingTaskOnBothDevicesKeepsOneSeries)
 }
 
 TEST_F(SyncEndToEndTest, ANewTaskWhoseIdWasTakenElsewhereIsRenumberedWithItsLinks) {
-    account("ana@example.com");
-    Device laptop;
-    Device phone;
-    TodoSync& a = online(laptop, "ana@example.com");
-    TodoSync& b = online(phone, "ana@example.com");
+    TodoSync& a = online(_laptop, "ana@example.com");
+    TodoSync& b = online(_phone, "ana@example.com");
     const QString inbox = *a.defaultListId();
-    laptop.now = phone.now = QDateTime::currentDateTime();
+    _laptop.now = _phone.now = QDateTime::currentDateTime();
 
-    addTask(a, inbox, "From the laptop");
+    addTask(a, inbox, "From the _laptop");
     syncAll({&a});
     const Task first = b.newTask(inbox).withName("Pack");
     const Task second = b.newTask(inbox).withName("Unpack").withPrev(first.created());
@@ -149,7 +142,7 @@ TEST_F(SyncEndToEndTest, ANewTaskWhoseIdWasTakenElsewhereIsRenumberedWithItsLink
     syncAll({&a, &b});
 
     // The renumbered task is sent after its follower, so it comes last.
-    EXPECT_EQ(namesIn(a, inbox), QStringList({"From the laptop", "Unpack", "Pack"}));
+    EXPECT_EQ(namesIn(a, inbox), QStringList({"From the _laptop", "Unpack", "Pack"}));
     const QList<Task> onB = b.tasksFor(inbox);
     EXPECT_EQ(onB, a.tasksFor(inbox));
     EXPECT_NE(onB[2].created(), first.created());
@@ -159,19 +152,16 @@ TEST_F(SyncEndToEndTest, ANewTaskWhoseIdWasTakenElsewhereIsRenumberedWithItsLink
 }
 
 TEST_F(SyncEndToEndTest, AListCreatedAndRenamedOfflineArrivesUnderItsLastName) {
-    account("ana@example.com");
-    Device laptop;
-    Device phone;
-    online(laptop, "ana@example.com");
-    TodoSync& away = offline(laptop, "ana@example.com");
+    online(_laptop, "ana@example.com");
+    TodoSync& away = offline(_laptop, "ana@example.com");
     const std::optional<QString> localId = away.createList("Groceries");
     ASSERT_TRUE(localId);
     addTask(away, *localId, "Milk");
     away.renameList(*localId, "Shopping");
     EXPECT_EQ(away.list(*localId)->name(), "Shopping");
 
-    TodoSync& back = online(laptop, "ana@example.com");
-    TodoSync& other = online(phone, "ana@example.com");
+    TodoSync& back = online(_laptop, "ana@example.com");
+    TodoSync& other = online(_phone, "ana@example.com");
     syncAll({&back, &other});
     const QList<TodoList> lists = other.lists();
     ASSERT_EQ(lists.size(), 2);
@@ -182,9 +172,7 @@ TEST_F(SyncEndToEndTest, AListCreatedAndRenamedOfflineArrivesUnderItsLastName) {
 }
 
 TEST_F(SyncEndToEndTest, AListRenamedWhileBeingCreatedIsRenamedInTheSameRun) {
-    account("ana@example.com");
-    Device laptop;
-    TodoSync& a = online(laptop, "ana@example.com");
+    TodoSync& a = online(_laptop, "ana@example.com");
     const QString localId = *a.createList("Groceries");  // the run sends it at once
     a.renameList(localId, "Shopping");
     awaitTask(a.sync());
@@ -195,22 +183,19 @@ TEST_F(SyncEndToEndTest, AListRenamedWhileBeingCreatedIsRenamedInTheSameRun) {
 }
 
 TEST_F(SyncEndToEndTest, AListDeletedElsewhereDropsPendingChangesWithANotice) {
-    account("ana@example.com");
-    Device laptop;
-    Device phone;
-    TodoSync& a = online(laptop, "ana@example.com");
+    TodoSync& a = online(_laptop, "ana@example.com");
     const QString work = *a.createList("Work");
     addTask(a, work, "Report");
     syncAll({&a});
     const QString workId = a.currentListId(work);
 
-    online(phone, "ana@example.com");
-    TodoSync& away = offline(phone, "ana@example.com");
+    online(_phone, "ana@example.com");
+    TodoSync& away = offline(_phone, "ana@example.com");
     away.save({away.tasksFor(workId).first().withName("Final report")});
     awaitTask(a.deleteList(workId));
     EXPECT_EQ(a.lists().size(), 1);
 
-    TodoSync& b = online(phone, "ana@example.com");
+    TodoSync& b = online(_phone, "ana@example.com");
     syncAll({&a, &b});
     EXPECT_EQ(b.lists(), a.lists());
     EXPECT_EQ(b.pendingCount(), 0);
@@ -220,22 +205,19 @@ TEST_F(SyncEndToEndTest, AListDeletedElsewhereDropsPendingChangesWithANotice) {
 }
 
 TEST_F(SyncEndToEndTest, AGuestsLinkedTasksMoveIntoTheAccountWithTheirLinks) {
-    account("ana@example.com");
-    Device laptop;
-    Device phone;
-    laptop.now = phone.now = QDateTime::currentDateTime();
-    TodoSync& guest = laptop.open("guest");
+    _laptop.now = _phone.now = QDateTime::currentDateTime();
+    TodoSync& guest = _laptop.open("guest");
     const Task pack = guest.newTask("local").withName("Pack");
     const Task travel = guest.newTask("local").withName("Travel").withPrev(pack.created());
     const Task unpack = guest.newTask("local").withName("Unpack").withPrev(travel.created());
     guest.save({pack.withNext(travel.created()), travel.withNext(unpack.created()), unpack});
     // The account already has a task under the first guest task's id.
-    TodoSync& other = online(phone, "ana@example.com");
+    TodoSync& other = online(_phone, "ana@example.com");
     const QString inbox = *other.defaultListId();
     other.save({Task(pack.created(), inbox, "Already there")});
     syncAll({&other});
 
-    TodoSync& signedIn = online(laptop, "ana@example.com");
+    TodoSync& signedIn = online(_laptop, "ana@example.com");
     syncAll({&signedIn, &other});
     const QList<Task> tasks = other.tasksFor(inbox);
     EXPECT_EQ(namesIn(other, inbox), QStringList({"Already there", "Pack", "Travel", "Unpack"}));
@@ -245,54 +227,46 @@ TEST_F(SyncEndToEndTest, AGuestsLinkedTasksMoveIntoTheAccountWithTheirLinks) {
     EXPECT_EQ(tasks[2].prev(), tasks[1].created());
     EXPECT_EQ(tasks[2].next(), tasks[3].created());
     EXPECT_EQ(tasks[3].prev(), tasks[2].created());
-    EXPECT_EQ(awaitTask(laptop.store->read("guest")), std::nullopt);
+    EXPECT_EQ(awaitTask(_laptop.store->read("guest")), std::nullopt);
 }
 
 TEST_F(SyncEndToEndTest, SigningOutAndInAgainKeepsWhatTheGuestDid) {
-    account("ana@example.com");
-    Device laptop;
-    TodoSync& user = online(laptop, "ana@example.com");
+    TodoSync& user = online(_laptop, "ana@example.com");
     const QString inbox = *user.defaultListId();
     addTask(user, inbox, "Before");
     EXPECT_TRUE(awaitTask(user.signOut()));
 
-    TodoSync& guest = laptop.open("guest");
+    TodoSync& guest = _laptop.open("guest");
     EXPECT_EQ(namesIn(guest, inbox), QStringList({"Before"}));
     addTask(guest, inbox, "While signed out");
 
-    TodoSync& again = online(laptop, "ana@example.com");
+    TodoSync& again = online(_laptop, "ana@example.com");
     syncAll({&again});
     EXPECT_EQ(namesIn(again, inbox), QStringList({"Before", "While signed out"}));
-    EXPECT_EQ(awaitTask(laptop.store->read("guest")), std::nullopt);
-    Device phone;
-    EXPECT_EQ(namesIn(online(phone, "ana@example.com"), inbox),
+    EXPECT_EQ(awaitTask(_laptop.store->read("guest")), std::nullopt);
+    EXPECT_EQ(namesIn(online(_phone, "ana@example.com"), inbox),
               QStringList({"Before", "While signed out"}));
 }
 
 TEST_F(SyncEndToEndTest, SigningOutOfflineSaysChangesArePending) {
-    account("ana@example.com");
-    Device laptop;
-    online(laptop, "ana@example.com");
-    TodoSync& away = offline(laptop, "ana@example.com");
+    online(_laptop, "ana@example.com");
+    TodoSync& away = offline(_laptop, "ana@example.com");
     addTask(away, *away.defaultListId(), "Unsent");
     EXPECT_FALSE(awaitTask(away.signOut()));
 }
 
 TEST_F(SyncEndToEndTest, PreferencePatchesMadeOfflineOnTwoDevicesCombine) {
-    account("ana@example.com");
-    Device laptop;
-    Device phone;
-    online(laptop, "ana@example.com");
-    online(phone, "ana@example.com");
-    TodoSync& awayA = offline(laptop, "ana@example.com");
+    online(_laptop, "ana@example.com");
+    online(_phone, "ana@example.com");
+    TodoSync& awayA = offline(_laptop, "ana@example.com");
     awayA.changePreferences({{"dateformat", "yy-mm-dd D"}});
     awayA.changePreferences({{"notify", {{"time", 730}}}});
-    TodoSync& awayB = offline(phone, "ana@example.com");
+    TodoSync& awayB = offline(_phone, "ana@example.com");
     awayB.changePreferences({{"historydays", 30}});
     EXPECT_EQ(awayB.pendingCount(), 1);
 
-    TodoSync& a = online(laptop, "ana@example.com");
-    TodoSync& b = online(phone, "ana@example.com");
+    TodoSync& a = online(_laptop, "ana@example.com");
+    TodoSync& b = online(_phone, "ana@example.com");
     syncAll({&a, &b});
     for (TodoSync* engine : {&a, &b}) {
         EXPECT_EQ(engine->preferences().historyDays(), 30);
@@ -302,12 +276,9 @@ TEST_F(SyncEndToEndTest, PreferencePatchesMadeOfflineOnTwoDevicesCombine) {
 }
 
 TEST_F(SyncEndToEndTest, TwelveHundredNewTasksGoInThreeRequests) {
-    account("ana@example.com");
-    Device laptop;
-    Device phone;
     TodoSync& away = [&]() -> TodoSync& {
-        online(laptop, "ana@example.com");
-        return offline(laptop, "ana@example.com");
+        online(_laptop, "ana@example.com");
+        return offline(_laptop, "ana@example.com");
     }();
     const QString inbox = *away.defaultListId();
     QList<Task> tasks;
@@ -317,14 +288,13 @@ TEST_F(SyncEndToEndTest, TwelveHundredNewTasksGoInThreeRequests) {
     away.save(tasks);
 
     const int before = requests("POST", "/api/v1/todo/changes");
-    TodoSync& back = online(laptop, "ana@example.com");
+    TodoSync& back = online(_laptop, "ana@example.com");
     EXPECT_EQ(back.pendingCount(), 0);
     EXPECT_EQ(requests("POST", "/api/v1/todo/changes") - before, 3);
-    EXPECT_EQ(online(phone, "ana@example.com").tasksFor(inbox).size(), 1200);
+    EXPECT_EQ(online(_phone, "ana@example.com").tasksFor(inbox).size(), 1200);
 }
 
 TEST_F(SyncEndToEndTest, ASharedListCarriesEditsBetweenTwoPeople) {
-    account("ana@example.com");
     account("ben@example.com");
     Device anasLaptop;
     Device bensPhone;
@@ -351,9 +321,7 @@ TEST_F(SyncEndToEndTest, ASharedListCarriesEditsBetweenTwoPeople) {
 }
 
 TEST_F(SyncEndToEndTest, MovingATaskWaitsForPendingChangesThenMovesIt) {
-    account("ana@example.com");
-    Device laptop;
-    TodoSync& a = online(laptop, "ana@example.com");
+    TodoSync& a = online(_laptop, "ana@example.com");
     const QString inbox = *a.defaultListId();
     const QString work = *a.createList("Work");
     const Task report = addTask(a, inbox, "Report");
@@ -363,7 +331,7 @@ TEST_F(SyncEndToEndTest, MovingATaskWaitsForPendingChangesThenMovesIt) {
     EXPECT_EQ(namesIn(a, work), QStringList({"Report"}));
     const QString workId = a.currentListId(work);
 
-    TodoSync& away = offline(laptop, "ana@example.com");
+    TodoSync& away = offline(_laptop, "ana@example.com");
     ASSERT_EQ(namesIn(away, workId), QStringList({"Report"}));
     const Task moved = away.tasksFor(workId).first();
     try {
