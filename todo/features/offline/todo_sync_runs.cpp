@@ -144,10 +144,9 @@ void TodoSync::setActive(bool active) {
     if (_running) {
         return;
     }
-    const QDateTime now = _clock();
-    const auto since = _lastSync ? std::chrono::milliseconds(_lastSync->msecsTo(now))
-                                 : std::chrono::milliseconds::max();
-    if (_lastSync && since >= std::chrono::milliseconds::zero() && since < _interval) {
+    // A clock set back counts as a long absence.
+    const auto since = std::chrono::milliseconds(_lastSync ? _lastSync->msecsTo(_clock()) : -1);
+    if (since >= std::chrono::milliseconds::zero() && since < _interval) {
         _schedule(_interval - since);
     } else {
         detach(sync());
