@@ -315,9 +315,11 @@ TEST_F(TodoSyncTest, EditsBeforeTheListsAreLoadedAreIgnored) {
     EXPECT_FALSE(_device->contains(kUserKey));
 }
 
+// The guest engine writes once per edit; a signed-in one also writes when its run marks the
+// change as sent, which would race with the failing write.
 TEST_F(TodoSyncTest, AFailedWriteShowsTheNoticeAndTheNextChangeWritesAgain) {
-    store("user-1", accountSnapshot());
-    auto sync = started("user-1");
+    store("guest", accountSnapshot());
+    auto sync = started("guest");
     QSignalSpy changed(sync.get(), &TodoSync::changed);
     _failing->failWrite(1);
     sync->save({kWater.withName("First")});
@@ -325,11 +327,11 @@ TEST_F(TodoSyncTest, AFailedWriteShowsTheNoticeAndTheNextChangeWritesAgain) {
     EXPECT_EQ(sync->notice(), TodoSync::saveFailedNotice);
     EXPECT_GT(changed.count(), 0);
     EXPECT_EQ(sync->task("list-1", 1000)->name(), "First");
-    EXPECT_TRUE(stored("user-1")->records().isEmpty());
+    EXPECT_TRUE(stored("guest")->records().isEmpty());
 
     sync->save({kRent.withName("Second")});
     EXPECT_TRUE(saved(*sync));
-    EXPECT_EQ(stored("user-1")->records().size(), 2);
+    EXPECT_EQ(stored("guest")->records().size(), 2);
     sync->dismissNotice();
     EXPECT_EQ(sync->notice(), std::nullopt);
 }
