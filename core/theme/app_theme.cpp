@@ -46,6 +46,11 @@ AppTheme buildAppTheme(Brightness brightness) {
     return theme;
 }
 
+AppTheme themeOf(const QPalette& palette) {
+    const bool dark = palette.color(QPalette::Window).lightness() < 128;
+    return buildAppTheme(dark ? Brightness::Dark : Brightness::Light);
+}
+
 QPalette AppTheme::palette() const {
     QPalette p;
     p.setColor(QPalette::Window, surface);

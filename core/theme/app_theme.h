@@ -37,4 +37,8 @@ inline constexpr QRgb appSeedColor = 0xFF1E8E3E;
 /// The theme for `brightness` from the app's seed colour.
 AppTheme buildAppTheme(Brightness brightness = Brightness::Light);
 
+/// The theme whose palette `palette` is: dark when its window colour is dark. Widgets use it
+/// for the roles a palette has no place for (error, containers).
+AppTheme themeOf(const QPalette& palette);
+
 }  // namespace velmora

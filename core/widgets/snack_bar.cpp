@@ -1,0 +1,71 @@
+#include "core/widgets/snack_bar.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
+
+#include "core/theme/app_theme.h"
+
+namespace velmora {
+
+namespace {
+constexpr int kMargin = 16;
+constexpr int kMaxWidth = 640;
+}  // namespace
+
+SnackBar::SnackBar(QWidget* window)
+    : QFrame(window), _label(new QLabel(this)), _timer(new QTimer(this)) {
+    setObjectName(QStringLiteral("snack-bar"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    const AppTheme theme = themeOf(window->palette());
+    // Inverse colours, so the bar stands out from the page in both themes.
+    setStyleSheet(QStringLiteral("QFrame#snack-bar { background: %1; border-radius: 6px; }"
+                                 "QFrame#snack-bar QLabel { color: %2; }")
+                      .arg(theme.onSurface.name(), theme.surface.name()));
+    _label->setTextFormat(Qt::PlainText);
+    _label->setWordWrap(true);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 12, 16, 12);
+    layout->addWidget(_label);
+    _timer->setSingleShot(true);
+    connect(_timer, &QTimer::timeout, this, &QObject::deleteLater);
+    window->installEventFilter(this);
+}
+
+SnackBar* SnackBar::show(QWidget* context, const QString& text) {
+    QWidget* window = context->window();
+    for (auto* old : window->findChildren<SnackBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        old->hide();
+        old->deleteLater();
+    }
+    auto* bar = new SnackBar(window);
+    bar->_label->setText(text);
+    bar->setAccessibleName(text);
+    bar->_place();
+    bar->QFrame::show();
+    bar->raise();
+    bar->_timer->start(shownMs);
+    return bar;
+}
+
+QString SnackBar::text() const {
+    return _label->text();
+}
+
+bool SnackBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        _place();
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void SnackBar::_place() {
+    const QWidget* window = parentWidget();
+    const int width = std::min(kMaxWidth, window->width() - 2 * kMargin);
+    _label->setFixedWidth(std::max(0, width - 32));
+    adjustSize();
+    move((window->width() - this->width()) / 2, window->height() - height() - kMargin);
+}
+
+}  // namespace velmora
