@@ -36,8 +36,8 @@ SnackBar::SnackBar(QWidget* window)
 SnackBar* SnackBar::show(QWidget* context, const QString& text) {
     QWidget* window = context->window();
     for (auto* old : window->findChildren<SnackBar*>(QString(), Qt::FindDirectChildrenOnly)) {
-        old->hide();
-        old->deleteLater();
+        // The bar has no controls, so nothing of it can be on the stack here.
+        delete old;
     }
     auto* bar = new SnackBar(window);
     bar->_label->setText(text);

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPointer>
+#include <QWidget>
+
+#include "core/tests/support/event_loop.h"
+#include "core/widgets/snack_bar.h"
+
+namespace velmora {
+namespace {
+
+class SnackBarTest : public ::testing::Test {
+protected:
+    SnackBarTest() {
+        _window.resize(800, 600);
+        _child = new QWidget(&_window);
+        _window.show();
+    }
+
+    QList<SnackBar*> bars() const {
+        return _window.findChildren<SnackBar*>(QString(), Qt::FindDirectChildrenOnly);
+    }
+
+    QWidget _window;
+    QWidget* _child;
+};
+
+TEST_F(SnackBarTest, ShowsPlainTextAtTheBottomOfTheWindow) {
+    SnackBar* bar = SnackBar::show(_child, QStringLiteral("Moved to \"<b>Home</b>\""));
+    EXPECT_EQ(bar->parentWidget(), &_window);
+    EXPECT_EQ(bar->text(), QStringLiteral("Moved to \"<b>Home</b>\""));
+    EXPECT_EQ(bar->findChild<QLabel*>()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(bar->geometry().bottom(), _window.height() - 17);
+    EXPECT_LE(bar->width(), 640);
+}
+
+TEST_F(SnackBarTest, ANewMessageReplacesTheShownOne) {
+    QPointer<SnackBar> first = SnackBar::show(_child, QStringLiteral("one"));
+    SnackBar* second = SnackBar::show(&_window, QStringLiteral("two"));
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(bars(), QList<SnackBar*>{second});
+}
+
+TEST_F(SnackBarTest, GoesAwayAfterItsTime) {
+    QPointer<SnackBar> bar = SnackBar::show(_child, QStringLiteral("Changed 2 tasks"));
+    EXPECT_FALSE(waitUntil([&] { return bar.isNull(); }, SnackBar::shownMs - 1000));
+    EXPECT_TRUE(waitUntil([&] { return bar.isNull(); }, 3000));
+}
+
+TEST_F(SnackBarTest, FollowsTheWindowSize) {
+    SnackBar* bar = SnackBar::show(_child, QStringLiteral("Moved"));
+    _window.resize(400, 300);
+    EXPECT_TRUE(waitUntil([&] { return bar->geometry().bottom() == 300 - 17; }));
+    EXPECT_LE(bar->width(), 400 - 32);
+}
+
+}  // namespace
+}  // namespace velmora
