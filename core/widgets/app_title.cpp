@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QResizeEvent>
+#include <QTextDocument>
 
 namespace velmora {
 
@@ -12,7 +13,9 @@ class ElidedLabel : public QLabel {
 public:
     ElidedLabel(QString text, QWidget* parent) : QLabel(parent), _full(std::move(text)) {
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        setToolTip(_full);
+        // List names are user text: never read as HTML, on the label or in its tooltip.
+        setTextFormat(Qt::PlainText);
+        setToolTip(Qt::convertFromPlainText(_full));
         _elide();
     }
     const QString& full() const { return _full; }
