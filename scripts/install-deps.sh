@@ -8,7 +8,7 @@ packages=(
   qcoro-qt6-dev nlohmann-json3-dev libsqlite3-dev qtkeychain-qt6-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcpp-httplib-dev libsodium-dev libssl-dev zlib1g-dev
-  xvfb xauth fonts-dejavu-core curl
+  xvfb xauth fonts-dejavu-core curl dbus
 )
 
 missing=()
