@@ -1,6 +1,11 @@
 #include "core/storage/sqlite_key_value_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 #include <QDir>
 #include <QFileInfo>
@@ -62,6 +67,17 @@ QStringList decodeList(const QString& key, const QByteArray& text) {
     return list;
 }
 
+// Creates the file when it is missing and leaves it readable and writable by its owner only.
+bool makePrivate(const QByteArray& path, bool create) {
+    const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0600);
+    if (fd < 0) {
+        return !create && errno == ENOENT;
+    }
+    const bool done = ::fchmod(fd, 0600) == 0;
+    ::close(fd);
+    return done;
+}
+
 }  // namespace
 
 struct SqliteKeyValueStore::Row {
@@ -72,9 +88,18 @@ struct SqliteKeyValueStore::Row {
 std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::open(const QString& path,
                                                                int busyTimeoutMs) {
     QDir().mkpath(QFileInfo(path).absolutePath());
+    // The database holds the user's data. SQLite gives its -wal and -shm files the mode of the
+    // database, so a private database keeps them private too; those left by an older version
+    // are closed up as well.
+    const QByteArray file = path.toUtf8();
+    if (!makePrivate(file, true) || !makePrivate(file + "-wal", false) ||
+        !makePrivate(file + "-shm", false)) {
+        throw StorageException(QStringLiteral("Cannot open preferences: %1")
+                                   .arg(QString::fromLocal8Bit(strerror(errno))));
+    }
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file.constData(), &db, flags, nullptr) != SQLITE_OK) {
         const QString message = db ? lastError(db) : QStringLiteral("out of memory");
         sqlite3_close(db);
         throw StorageException(QStringLiteral("Cannot open preferences: %1").arg(message));

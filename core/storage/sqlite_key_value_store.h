@@ -13,7 +13,8 @@ namespace velmora {
 /// atomic and durable, so a crash never leaves half a value.
 class SqliteKeyValueStore : public KeyValueStore {
 public:
-    /// Opens (creating when needed) the database at `path`; throws StorageException on failure.
+    /// Opens (creating when needed) the database at `path`, readable by its owner only; throws
+    /// StorageException on failure.
     /// A write waits up to `busyTimeoutMs` for another connection's lock before it fails.
     static std::unique_ptr<SqliteKeyValueStore> open(const QString& path, int busyTimeoutMs = 5000);
     ~SqliteKeyValueStore() override;

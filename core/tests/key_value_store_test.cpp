@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -105,6 +107,38 @@ TEST(SqliteKeyValueStoreTest, OpeningSomethingThatIsNotADatabaseFails) {
     file.write(QByteArray(4096, 'x'));
     file.close();
     EXPECT_THROW(SqliteKeyValueStore::open(path), StorageException);
+}
+
+// What the file's mode lets others than its owner do; none for a missing file.
+std::optional<mode_t> othersMode(const QString& path) {
+    struct stat info {};
+    if (::stat(path.toUtf8().constData(), &info) != 0) {
+        return std::nullopt;
+    }
+    return info.st_mode & 077;
+}
+
+// The database holds the user's tasks and session: no other account on the machine may read it,
+// whatever the umask, and a file left readable by an older version is closed up on opening.
+TEST(SqliteKeyValueStoreTest, TheDatabaseAndItsLogFilesAreTheOwnersAlone) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("prefs.sqlite"));
+    const mode_t umaskBefore = ::umask(022);
+    {
+        auto store = SqliteKeyValueStore::open(path);
+        ASSERT_TRUE(store->setString(QStringLiteral("k"), QStringLiteral("v")));
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            SCOPED_TRACE(suffix);
+            EXPECT_EQ(othersMode(path + QLatin1String(suffix)), mode_t(0));
+        }
+    }
+    ASSERT_EQ(::chmod(path.toUtf8().constData(), 0644), 0);
+    {
+        auto store = SqliteKeyValueStore::open(path);
+        EXPECT_EQ(store->getString(QStringLiteral("k")), QStringLiteral("v"));
+        EXPECT_EQ(othersMode(path), mode_t(0));
+    }
+    ::umask(umaskBefore);
 }
 
 }  // namespace
