@@ -8,12 +8,14 @@
 #include "core/api/secure_token_store.h"
 #include "core/base/errors.h"
 #include "core/navigation/last_location_provider.h"
+#include "core/platform/link_opener_service.h"
 #include "core/platform/preferences_service.h"
 #include "core/providers/provider_scope.h"
 #include "core/storage/collapsed_groups_provider.h"
 #include "core/storage/memory_key_value_store.h"
 #include "core/storage/preferences_store_provider.h"
 #include "core/theme/theme_mode_provider.h"
+#include "todo/features/task_list/linked_text.h"
 #include "todo/velmora_todo_app.h"
 
 Q_LOGGING_CATEGORY(lcStartup, "velmora.startup")
@@ -42,7 +44,7 @@ std::shared_ptr<TokenStore> makeTokenStore(const PlatformRegistry& registry) {
 
 std::vector<ProviderOverride> appOverrides(std::shared_ptr<TokenStore> tokenStore,
                                            std::shared_ptr<KeyValueStore> preferences,
-                                           const PlatformRegistry&) {
+                                           const PlatformRegistry& registry) {
     return {
         tokenStoreProvider.overrideWithValue(std::move(tokenStore)),
         apiBaseUrlProvider.overrideWithValue(resolveApiBaseUrl()),
@@ -52,6 +54,7 @@ std::vector<ProviderOverride> appOverrides(std::shared_ptr<TokenStore> tokenStor
             CollapsedGroupsStore::preferences(preferences)),
         preferencesStoreProvider.overrideWithValue(preferences),
         themeModeStoreProvider.overrideWithValue(ThemeModeStore::preferences(preferences)),
+        linkOpenerProvider.overrideWithValue(linkOpenerFor(registry.find<LinkOpenerService>())),
     };
 }
 
