@@ -99,6 +99,40 @@ QList<Task> TodoSync::tasksFor(const QString& listId) const {
     return shown;
 }
 
+void TodoSync::forEachTask(const std::function<void(const Task&)>& visit) const {
+    const QDateTime now = _clock();
+    QHash<QString, const Task*> pending;
+    _records.forEach([&pending](const QString& key, const RecordPtr& record) {
+        pending.insert(key, &record->current());
+    });
+    const auto show = [&visit, &now](const Task& task) {
+        if (task.deleted()) {
+            return;
+        }
+        // Only an undated repeating task is shown differently from how it is stored.
+        if (!task.due() && task.repeat().days) {
+            visit(withDefaultDue(task, now));
+        } else {
+            visit(task);
+        }
+    };
+    _serverTasks.forEach([&](const QString& key, const Task& task) {
+        // Most tasks have no pending change; skip hashing their keys once none is left.
+        const auto found = pending.isEmpty() ? pending.cend() : pending.constFind(key);
+        if (found == pending.cend()) {
+            show(task);
+            return;
+        }
+        show(**found);
+        pending.erase(found);
+    });
+    _records.forEach([&](const QString& key, const RecordPtr&) {
+        if (const auto found = pending.constFind(key); found != pending.cend()) {
+            show(**found);
+        }
+    });
+}
+
 std::optional<Task> TodoSync::task(const QString& listId, qint64 created) const {
     const QString key = taskKey(currentListId(listId), created);
     if (const RecordPtr record = _recordAt(key)) {

@@ -83,6 +83,10 @@ public:
     /// The live tasks of a list: the server's order, then new tasks; pending changes shown. An
     /// undated repeating task is shown with its next due date (not stored).
     QList<Task> tasksFor(const QString& listId) const;
+    /// Calls `visit` with every live task of every list as `tasksFor` shows it, in one pass and
+    /// without copying the store: for screens that sum up all lists. The engine must not change
+    /// meanwhile.
+    void forEachTask(const std::function<void(const Task&)>& visit) const;
     /// The task as shown, or none when there is none or it is deleted.
     std::optional<Task> task(const QString& listId, qint64 created) const;
     /// The confirmed preferences with the pending patch applied.
