@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QLabel>
+
+namespace velmora {
+
+/// The title line at the top of a dialog, a size larger than the body text.
+QLabel* dialogHeading(const QString& title, QWidget* parent);
+
+}  // namespace velmora

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QList>
+
+#include "auth/menu/main_menu.h"
+#include "core/providers/provider_container.h"
+
+namespace velmora {
+
+class Router;
+class TodoSync;
+
+/// The menu button at the end of a screen's bar, for the current engine: refresh and sign-out
+/// go through the engine, and the settings dialog holds the engine's settings.
+class AppMenu : public MainMenu {
+    Q_OBJECT
+
+public:
+    static constexpr const char* appName = "Velmora Todo";
+
+    AppMenu(ProviderContainer& container, Router& router, TodoSync& sync, QList<MainMenuItem> extra,
+            QWidget* parent = nullptr);
+};
+
+}  // namespace velmora

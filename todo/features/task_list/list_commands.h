@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+#include "auth/menu/main_menu.h"
+#include "todo/features/lists/todo_list.h"
+
+namespace velmora {
+
+class TodoSync;
+
+/// The task list page's own menu entries for `list`: "Find and replace" and "Import" when the
+/// list may be edited, and "Export". Each opens its dialog over `screen` and does nothing after
+/// it when the screen has gone meanwhile.
+QList<MainMenuItem> listCommands(QWidget* screen, TodoSync& sync, const TodoList& list);
+
+}  // namespace velmora
