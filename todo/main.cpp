@@ -8,6 +8,7 @@
 #include "core/api/secure_token_store.h"
 #include "core/base/errors.h"
 #include "core/navigation/last_location_provider.h"
+#include "core/platform/file_dialog_provider.h"
 #include "core/platform/link_opener_service.h"
 #include "core/platform/preferences_service.h"
 #include "core/providers/provider_scope.h"
@@ -55,6 +56,7 @@ std::vector<ProviderOverride> appOverrides(std::shared_ptr<TokenStore> tokenStor
         preferencesStoreProvider.overrideWithValue(preferences),
         themeModeStoreProvider.overrideWithValue(ThemeModeStore::preferences(preferences)),
         linkOpenerProvider.overrideWithValue(linkOpenerFor(registry.find<LinkOpenerService>())),
+        fileDialogServiceProvider.overrideWithValue(registry.find<FileDialogService>()),
     };
 }
 

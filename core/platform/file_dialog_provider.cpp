@@ -1,0 +1,9 @@
+#include "core/platform/file_dialog_provider.h"
+
+namespace velmora {
+
+const Provider<std::shared_ptr<FileDialogService>> fileDialogServiceProvider(
+    QStringLiteral("fileDialogServiceProvider"),
+    [](Ref&) { return std::shared_ptr<FileDialogService>(); });
+
+}  // namespace velmora
