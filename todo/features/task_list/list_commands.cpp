@@ -1,18 +1,160 @@
 #include "todo/features/task_list/list_commands.h"
 
+#include <QDateTime>
+#include <QPointer>
+#include <QSet>
+
+#include "core/async/detach.h"
+#include "core/async/off_thread.h"
+#include "core/widgets/snack_bar.h"
 #include "todo/features/offline/todo_sync.h"
+#include "todo/features/task_list/export_dialog.h"
+#include "todo/features/task_list/find_replace_dialog.h"
+#include "todo/features/task_list/import_dialog.h"
+#include "todo/features/tasks/task_transfer.h"
 
 namespace velmora {
 
+namespace {
+
+using Screen = QPointer<QWidget>;
+using Engine = QPointer<TodoSync>;
+
+bool stillShown(const Screen& screen, const Engine& sync) {
+    return screen && sync && screen->isVisible();
+}
+
+QCoro::Task<void> exportList(Screen screen, Engine sync, QString listId, QString listName) {
+    if (!stillShown(screen, sync)) {
+        co_return;
+    }
+    const QString id = sync->currentListId(listId);
+    const std::optional<TodoList> list = sync->list(id);
+    const std::optional<int> historyDays =
+        sync->isGuest() ? std::nullopt : std::optional(sync->preferences().historyDays());
+    co_await showExportDialog(screen, historyDays, list ? list->name() : listName,
+                              QDateTime::currentDateTime(), sync->tasksFor(id));
+}
+
+// Ids of an import that carries none, until the engine hands out real ones.
+class Placeholders {
+public:
+    qint64 next() { return --_last; }
+    static bool holds(qint64 id) { return id < 0; }
+
+private:
+    qint64 _last = 0;
+};
+
+// Reads the text on a worker thread against the ids the list holds now, then, back on the UI
+// thread, gives fresh ids from the engine and skips what arrived in the list meanwhile.
+QCoro::Task<ImportResult> readImport(Engine sync, QString listId, QString text) {
+    if (!sync) {
+        co_return ImportResult{};
+    }
+    QSet<qint64> present;
+    for (const Task& task : sync->tasksFor(sync->currentListId(listId))) {
+        present.insert(task.created());
+    }
+    auto parse = [text = std::move(text), present = std::move(present), listId,
+                  now = QDateTime::currentDateTime()] {
+        Placeholders ids;
+        return parseImport(
+            text, [&present](qint64 id) { return present.contains(id); }, listId,
+            [&ids] { return ids.next(); }, now);
+    };
+    ImportResult read = co_await offThread<ImportResult>(std::move(parse));
+    if (!sync) {
+        co_return ImportResult{};
+    }
+    const QString id = sync->currentListId(listId);
+    ImportResult result{{}, read.skipped, read.shortened};
+    for (const Task& task : read.added) {
+        if (Placeholders::holds(task.created())) {
+            result.added.append(Task(sync->newTask(id).created(), id, task.name(), std::nullopt,
+                                     task.completed(), task.storedPriority(), task.fields()));
+        } else if (sync->task(id, task.created())) {
+            ++result.skipped;
+        } else {
+            result.added.append(Task(task.created(), id, task.name(), std::nullopt,
+                                     task.completed(), task.storedPriority(), task.fields()));
+        }
+    }
+    co_return result;
+}
+
+QCoro::Task<void> importInto(Screen screen, Engine sync, QString listId) {
+    if (!stillShown(screen, sync)) {
+        co_return;
+    }
+    const std::optional<ImportResult> result = co_await showImportDialog(
+        screen, [sync, listId](QString text) { return readImport(sync, listId, std::move(text)); });
+    if (!result || !stillShown(screen, sync)) {
+        co_return;
+    }
+    sync->save(result->added);
+    co_await showImportSummary(screen, *result);
+}
+
+QString changedText(qsizetype count) {
+    return count == 1 ? QObject::tr("Changed 1 task")
+                      : QObject::tr("Changed ") + QString::number(count) + QObject::tr(" tasks");
+}
+
+QCoro::Task<void> findReplaceIn(Screen screen, Engine sync, QString listId) {
+    if (!stillShown(screen, sync)) {
+        co_return;
+    }
+    const std::optional<FindReplaceChoice> choice =
+        co_await showFindReplaceDialog(screen, [sync, listId] {
+            return sync ? sync->tasksFor(sync->currentListId(listId)) : QList<Task>();
+        });
+    if (!choice || !stillShown(screen, sync)) {
+        co_return;
+    }
+    // The change is worked out again on the list as it is now: another device may have changed
+    // or deleted a task while the preview was open.
+    QList<Task> chosen;
+    for (const Task& task : sync->tasksFor(sync->currentListId(listId))) {
+        if (choice->tasks.contains(task.created())) {
+            chosen.append(task);
+        }
+    }
+    auto replace = [chosen = std::move(chosen), request = choice->request] {
+        return findAndReplace(chosen, request).tasks;
+    };
+    const QList<Task> changed = co_await offThread<QList<Task>>(std::move(replace));
+    if (!stillShown(screen, sync)) {
+        co_return;
+    }
+    sync->save(changed);
+    SnackBar::show(screen, changedText(changed.size()));
+}
+
+void run(QCoro::Task<void>&& task, Screen screen) {
+    detach(std::move(task), [screen](const std::exception& error) {
+        if (screen) {
+            SnackBar::show(screen, QString::fromUtf8(error.what()));
+        }
+    });
+}
+
+}  // namespace
+
 QList<MainMenuItem> listCommands(QWidget* screen, TodoSync& sync, const TodoList& list) {
-    Q_UNUSED(screen);
-    Q_UNUSED(sync);
+    const Screen context(screen);
+    const Engine engine(&sync);
+    const QString listId = list.id();
+    const QString listName = list.name();
     QList<MainMenuItem> items;
     if (list.canWrite()) {
-        items.append({QStringLiteral("menu-find-replace"), QObject::tr("Find and replace"), {}});
-        items.append({QStringLiteral("menu-import"), QObject::tr("Import"), {}});
+        items.append({QStringLiteral("menu-find-replace"), QObject::tr("Find and replace"),
+                      [=] { run(findReplaceIn(context, engine, listId), context); }});
+        items.append({QStringLiteral("menu-import"), QObject::tr("Import"),
+                      [=] { run(importInto(context, engine, listId), context); }});
     }
-    items.append({QStringLiteral("menu-export"), QObject::tr("Export"), {}});
+    items.append({QStringLiteral("menu-export"), QObject::tr("Export"),
+                  [=] { run(exportList(context, engine, listId, listName), context); }});
     return items;
 }
 
