@@ -9,6 +9,7 @@
 
 #include "todo/features/offline/todo_sync.h"
 #include "todo/features/preferences/date_style.h"
+#include "todo/features/reminders/reminder_settings.h"
 
 namespace velmora {
 
@@ -84,6 +85,8 @@ void TodoSettings::_build() {
     _dateFormat->setAccessibleName(tr("Date format"));
     _layout->addWidget(_dateFormat);
     connect(_dateFormat, &QComboBox::activated, this, &TodoSettings::_chooseDateFormat);
+    _layout->addSpacing(8);
+    _layout->addWidget(new ReminderSettings(_container, *_sync, this));
 
     if (_sync->isGuest()) {
         return;
