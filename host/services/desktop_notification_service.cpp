@@ -1,13 +1,12 @@
 #include "host/services/desktop_notification_service.h"
-#include "core/async/detach.h"
 
 #include <QCoroDBusPendingCall>
-#include <QDBusConnection>
-#include <QDBusInterface>
-#include <QDBusPendingReply>
+#include <QCoroFuture>
+#include <QDBusPendingCall>
 #include <QLoggingCategory>
+#include <QtConcurrent/QtConcurrentRun>
 
-#include "core/base/errors.h"
+#include "core/async/detach.h"
 
 Q_LOGGING_CATEGORY(lcNotify, "velmora.notifications")
 
@@ -15,40 +14,100 @@ namespace velmora {
 
 namespace {
 
-std::unique_ptr<QDBusInterface> notificationsInterface() {
-    return std::make_unique<QDBusInterface>(QStringLiteral("org.freedesktop.Notifications"),
-                                            QStringLiteral("/org/freedesktop/Notifications"),
-                                            QStringLiteral("org.freedesktop.Notifications"),
-                                            QDBusConnection::sessionBus());
+const QString kService = QStringLiteral("org.freedesktop.Notifications");
+const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
+const QString kAppName = QStringLiteral("Velmora Todo");
+// The icon and desktop entry installed with the program.
+const QString kAppId = QStringLiteral("velmora-todo");
+
+QVariantMap notificationHints() {
+    return {{QStringLiteral("desktop-entry"), kAppId},
+            {QStringLiteral("urgency"), QVariant::fromValue(uchar(1))}};
 }
 
 }  // namespace
 
+DesktopNotificationService::DesktopNotificationService(Connect connect,
+                                                       std::chrono::milliseconds callLimit)
+    : _connect(std::move(connect)), _callLimit(callLimit) {}
+
+DesktopNotificationService::~DesktopNotificationService() {
+    *_alive = false;
+}
+
+QCoro::Task<std::optional<QDBusConnection>> DesktopNotificationService::_bus() {
+    if (!_connection) {
+        // Connecting may wait for the bus (or for an autolaunch): never on the UI thread.
+        auto alive = _alive;
+        const Connect connect = _connect;
+        const QDBusConnection bus = co_await QtConcurrent::run(
+            [connect] { return connect ? connect() : QDBusConnection::sessionBus(); });
+        if (!*alive) {
+            co_return std::nullopt;
+        }
+        if (!bus.isConnected()) {
+            qCInfo(lcNotify) << "no session bus:" << bus.lastError().message();
+            co_return std::nullopt;
+        }
+        _connection = bus;
+    }
+    co_return _connection;
+}
+
+QCoro::Task<QDBusMessage> DesktopNotificationService::_call(QString method,
+                                                            QVariantList arguments) {
+    const auto bus = co_await _bus();
+    if (!bus) {
+        throw NotificationException(QStringLiteral("There is no session bus."));
+    }
+    QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
+    message.setArguments(arguments);
+    const QDBusPendingCall call = bus->asyncCall(message, int(_callLimit.count()));
+    const QDBusMessage reply = co_await call;
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        throw NotificationException(
+            QStringLiteral("The notification service did not answer (%1).").arg(reply.errorName()));
+    }
+    co_return reply;
+}
+
 QCoro::Task<bool> DesktopNotificationService::initialize() {
-    co_return QDBusConnection::sessionBus().isConnected();
+    auto alive = _alive;
+    try {
+        const QDBusMessage reply =
+            co_await _call(QStringLiteral("GetCapabilities"), QVariantList());
+        if (*alive) {
+            const QStringList capabilities = reply.arguments().value(0).toStringList();
+            _bodyMarkup = capabilities.contains(QStringLiteral("body-markup"));
+        }
+        co_return true;
+    } catch (const NotificationException& e) {
+        qCInfo(lcNotify) << "notifications are not available:" << e.message();
+        co_return false;
+    }
 }
 
 QCoro::Task<std::optional<bool>> DesktopNotificationService::requestPermission() {
     // The desktop has no permission prompt: a notification server that answers is a yes.
-    auto iface = notificationsInterface();
-    QDBusPendingReply<QString, QString, QString, QString> reply =
-        co_await iface->asyncCall(QStringLiteral("GetServerInformation"));
-    if (reply.isError()) {
-        co_return std::nullopt;
-    }
+    co_await _call(QStringLiteral("GetServerInformation"), QVariantList());
     co_return true;
 }
 
 QCoro::Task<void> DesktopNotificationService::_notify(int id, QString title, QString body) {
-    auto iface = notificationsInterface();
-    QDBusPendingReply<uint> reply = co_await iface->asyncCall(
-        QStringLiteral("Notify"), QStringLiteral("Velmora Todo"), _shown.value(id, 0u),
-        QStringLiteral("velmora-todo"), title, body, QStringList(), QVariantMap(), -1);
-    if (reply.isError()) {
-        throw StateError(
-            QStringLiteral("The notification could not be shown: %1").arg(reply.error().message()));
+    auto alive = _alive;
+    const QVariantList arguments = {kAppName,
+                                    _shown.value(id, 0u),
+                                    kAppId,
+                                    title,
+                                    _bodyMarkup ? body.toHtmlEscaped() : body,
+                                    QStringList(),
+                                    notificationHints(),
+                                    -1};
+    const QDBusMessage reply = co_await _call(QStringLiteral("Notify"), arguments);
+    if (*alive) {
+        _shown.insert(id, reply.arguments().value(0).toUInt());
     }
-    _shown.insert(id, reply.value());
 }
 
 QCoro::Task<void> DesktopNotificationService::show(int id, QString title, QString body) {
@@ -59,13 +118,13 @@ QCoro::Task<void> DesktopNotificationService::schedule(int id, QString title, QS
                                                        QDateTime at) {
     auto timer = std::make_unique<QTimer>();
     timer->setSingleShot(true);
-    timer->setTimerType(Qt::VeryCoarseTimer);
     const qint64 wait = std::max<qint64>(0, QDateTime::currentDateTimeUtc().msecsTo(at));
     timer->setInterval(std::chrono::milliseconds(wait));
     QObject::connect(timer.get(), &QTimer::timeout, [this, id, title, body] {
         _pending.erase(id);
-        detach(_notify(id, title, body),
-               [](const std::exception& e) { qCWarning(lcNotify) << e.what(); });
+        detach(_notify(id, title, body), [](const std::exception& e) {
+            qCWarning(lcNotify) << "a scheduled notification could not be shown:" << e.what();
+        });
     });
     timer->start();
     _pending[id] = std::move(timer);
@@ -79,11 +138,21 @@ QCoro::Task<void> DesktopNotificationService::cancelPending() {
 
 QCoro::Task<void> DesktopNotificationService::cancelAll() {
     _pending.clear();
-    auto iface = notificationsInterface();
-    for (uint serverId : std::as_const(_shown)) {
-        co_await iface->asyncCall(QStringLiteral("CloseNotification"), serverId);
-    }
+    auto alive = _alive;
+    const QList<uint> shown = _shown.values();
     _shown.clear();
+    for (const uint serverId : shown) {
+        try {
+            const QVariantList arguments = {serverId};
+            co_await _call(QStringLiteral("CloseNotification"), arguments);
+        } catch (const NotificationException& e) {
+            // The server answers a notification closed already with an error.
+            qCDebug(lcNotify) << "closing a notification:" << e.message();
+        }
+        if (!*alive) {
+            co_return;
+        }
+    }
 }
 
 QList<int> DesktopNotificationService::pendingIds() const {

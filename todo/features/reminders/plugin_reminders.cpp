@@ -1,0 +1,124 @@
+#include "todo/features/reminders/plugin_reminders.h"
+
+#include <QCoroFuture>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QPromise>
+
+#include "core/async/detach.h"
+
+Q_LOGGING_CATEGORY(lcPluginReminders, "velmora.reminders")
+
+namespace velmora {
+
+namespace {
+
+// Finishes the promise however the operation holding it ends.
+class Settle {
+public:
+    explicit Settle(std::shared_ptr<QPromise<void>> promise) : _promise(std::move(promise)) {}
+    ~Settle() { _promise->finish(); }
+    Settle(const Settle&) = delete;
+    Settle& operator=(const Settle&) = delete;
+
+private:
+    std::shared_ptr<QPromise<void>> _promise;
+};
+
+}  // namespace
+
+PluginReminders::PluginReminders(std::shared_ptr<NotificationService> plugin, Clock clock)
+    : _plugin(std::move(plugin)), _queue(QtFuture::makeReadyFuture()), _clock(std::move(clock)) {
+    detach(_next([this] { return _initialize(); }), [](const std::exception& e) {
+        qCInfo(lcPluginReminders) << "reminders are not available:" << e.what();
+    });
+}
+
+QDateTime PluginReminders::_now() const {
+    return _clock ? _clock() : QDateTime::currentDateTime();
+}
+
+QCoro::Task<void> PluginReminders::_initialize() {
+    if (_ready) {
+        co_return;
+    }
+    QPointer<PluginReminders> self(this);
+    const auto plugin = _plugin;
+    const bool ok = co_await plugin->initialize();
+    if (!ok) {
+        throw NotificationException(QString::fromLatin1(setUpFailed));
+    }
+    if (self && !_ready) {
+        _ready = true;
+        _available = true;
+        emit changed();
+    }
+}
+
+QCoro::Task<void> PluginReminders::_next(std::function<QCoro::Task<void>()> operation) {
+    const QFuture<void> previous = _queue;
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    _queue = done->future();
+    const Settle settle(done);
+    QPointer<PluginReminders> self(this);
+    co_await previous;
+    if (self) {
+        co_await operation();
+    }
+}
+
+QCoro::Task<bool> PluginReminders::askPermission() {
+    const auto plugin = _plugin;
+    co_await _initialize();
+    const std::optional<bool> answer = co_await plugin->requestPermission();
+    co_return answer.value_or(false);
+}
+
+QCoro::Task<void> PluginReminders::schedule(QList<Reminder> reminders) {
+    co_await _next([this, reminders] { return _schedule(reminders); });
+}
+
+QCoro::Task<void> PluginReminders::show(Reminder reminder) {
+    co_await _next([this, reminder] { return _show(reminder); });
+}
+
+QCoro::Task<void> PluginReminders::cancelAll() {
+    co_await _next([this] { return _cancelAll(); });
+}
+
+QCoro::Task<void> PluginReminders::_schedule(QList<Reminder> reminders) {
+    QPointer<PluginReminders> self(this);
+    const auto plugin = _plugin;
+    co_await _initialize();
+    co_await plugin->cancelPending();
+    for (qsizetype i = 0; i < reminders.size() && self; ++i) {
+        const Reminder& reminder = reminders[i];
+        // A moment gone by the time it is scheduled is skipped, not shown late.
+        if (reminder.at > _now()) {
+            co_await plugin->schedule(firstScheduledId + int(i), reminder.title, reminder.body,
+                                      reminder.at.toUTC());
+        }
+    }
+}
+
+QCoro::Task<void> PluginReminders::_show(Reminder reminder) {
+    const auto plugin = _plugin;
+    co_await _initialize();
+    co_await plugin->show(shownId, reminder.title, reminder.body);
+}
+
+QCoro::Task<void> PluginReminders::_cancelAll() {
+    const auto plugin = _plugin;
+    co_await _initialize();
+    co_await plugin->cancelAll();
+}
+
+std::shared_ptr<ReminderDevice> makeReminderDevice(const PlatformRegistry& registry) {
+    if (auto service = registry.find<NotificationService>()) {
+        return std::make_shared<PluginReminders>(std::move(service));
+    }
+    return std::make_shared<NoReminders>();
+}
+
+}  // namespace velmora

@@ -1,0 +1,73 @@
+#include "todo/features/reminders/reminder_time_picker.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+#include "core/widgets/open_dialog.h"
+
+namespace velmora {
+
+namespace {
+
+QString pickerText(const char* text) {
+    return QCoreApplication::translate("velmora::ReminderTimePicker", text);
+}
+
+}  // namespace
+
+QCoro::Task<std::optional<QTime>> pickTimeOfDay(QWidget* parent, QTime initial) {
+    auto* dialog = new QDialog(parent);
+    dialog->setObjectName(QStringLiteral("reminder-time-picker"));
+    dialog->setWindowTitle(pickerText("Reminder time"));
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(12);
+
+    auto* heading = new QLabel(pickerText("Reminder time"), dialog);
+    heading->setTextFormat(Qt::PlainText);
+    QFont font = heading->font();
+    font.setPointSizeF(font.pointSizeF() * 1.3);
+    heading->setFont(font);
+    layout->addWidget(heading);
+
+    auto* edit = new QTimeEdit(initial, dialog);
+    edit->setObjectName(QStringLiteral("reminder-time-edit"));
+    edit->setAccessibleName(pickerText("Reminder time"));
+    edit->setDisplayFormat(dialog->locale().timeFormat(QLocale::ShortFormat));
+    edit->setWrapping(true);
+    QFont big = edit->font();
+    big.setPointSizeF(big.pointSizeF() * 1.6);
+    edit->setFont(big);
+    layout->addWidget(edit);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("reminder-time-ok"));
+    buttons->button(QDialogButtonBox::Cancel)
+        ->setObjectName(QStringLiteral("reminder-time-cancel"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    edit->setFocus();
+
+    // Read before the dialog is deleted, when it closes.
+    auto picked = std::make_shared<QTime>(initial);
+    QObject::connect(dialog, &QDialog::accepted, dialog,
+                     [picked, edit] { *picked = edit->time(); });
+    const int result = co_await openDialog(dialog);
+    if (result != QDialog::Accepted) {
+        co_return std::nullopt;
+    }
+    co_return QTime(picked->hour(), picked->minute());
+}
+
+const Provider<ReminderTimePicker> reminderTimePickerProvider(
+    QStringLiteral("reminderTimePickerProvider"),
+    [](Ref&) -> ReminderTimePicker { return pickTimeOfDay; });
+
+}  // namespace velmora
