@@ -16,6 +16,8 @@
 #include "core/storage/memory_key_value_store.h"
 #include "core/storage/preferences_store_provider.h"
 #include "core/theme/theme_mode_provider.h"
+#include "todo/features/reminders/plugin_reminders.h"
+#include "todo/features/reminders/reminder_store.h"
 #include "todo/features/task_list/linked_text.h"
 #include "todo/velmora_todo_app.h"
 
@@ -55,6 +57,8 @@ std::vector<ProviderOverride> appOverrides(std::shared_ptr<TokenStore> tokenStor
             CollapsedGroupsStore::preferences(preferences)),
         preferencesStoreProvider.overrideWithValue(preferences),
         themeModeStoreProvider.overrideWithValue(ThemeModeStore::preferences(preferences)),
+        reminderDeviceProvider.overrideWithValue(makeReminderDevice(registry)),
+        reminderStoreProvider.overrideWithValue(ReminderStore::preferences(preferences)),
         linkOpenerProvider.overrideWithValue(linkOpenerFor(registry.find<LinkOpenerService>())),
         fileDialogServiceProvider.overrideWithValue(registry.find<FileDialogService>()),
     };

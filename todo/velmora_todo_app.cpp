@@ -8,6 +8,7 @@
 #include "core/theme/app_style_sheet.h"
 #include "core/theme/theme_mode_provider.h"
 #include "todo/app_router.h"
+#include "todo/features/reminders/reminders_provider.h"
 
 namespace velmora {
 
@@ -18,6 +19,8 @@ VelmoraTodoApp::VelmoraTodoApp(ProviderContainer& container, QWidget* parent)
     setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     _router = _container.read(routerProvider);
     _pages->addWidget(new RouterView(*_router, this));
+    // Built for the life of the app: the reminder runner follows the session, switch and store.
+    _container.read(remindersProvider);
     _themeMode = _container.listen(themeModeProvider, [this](ThemeMode) { _applyTheme(); });
     connect(&_system, &SystemAppearance::changed, this, &VelmoraTodoApp::_applyTheme);
     _applyTheme();
