@@ -47,7 +47,8 @@ MainMenu::MainMenu(ProviderContainer& container, Router& router, MainMenuOptions
     _menu->setObjectName(QStringLiteral("list-menu-entries"));
 
     if (!_options.isGuest) {
-        _addEntry(kRefresh, QStringLiteral("menu-refresh"), tr("Refresh"), QKeySequence::Refresh);
+        _addEntry(kRefresh, QStringLiteral("menu-refresh"), tr("Refresh"),
+                  QKeySequence(Qt::Key_F5));
     }
     for (const MainMenuItem& item : _options.items) {
         _addEntry(item.value, item.value, item.label,
@@ -62,7 +63,7 @@ MainMenu::MainMenu(ProviderContainer& container, Router& router, MainMenuOptions
     _menu->addSeparator();
     _addEntry(kAbout, QStringLiteral("menu-about"), tr("About"));
 
-    _addShortcut(QKeySequence::Quit, [this] { window()->close(); });
+    _addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { window()->close(); });
     connect(this, &QToolButton::clicked, this, &MainMenu::_showMenu);
 }
 
