@@ -5,6 +5,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
 
 #include "core/api/api_base_url.h"
@@ -97,8 +98,22 @@ QCoro::Task<std::optional<Json>> ApiClient::_send(std::shared_ptr<State> state, 
     std::unique_ptr<QNetworkReply, DeleteLater> reply(
         body ? state->http.sendCustomRequest(request, method, dumpJson(*body))
              : state->http.sendCustomRequest(request, method));
-    if (!co_await qCoro(reply.get()).waitForFinished(wait)) {
-        reply->abort();
+    // Our own timer rather than the awaiter's: when the answer comes just as the awaiter's timer
+    // fires, the awaiter is gone before its queued "finished" call runs, which then crashes.
+    bool late = false;
+    QTimer limitTimer;
+    limitTimer.setSingleShot(true);
+    QObject::connect(&limitTimer, &QTimer::timeout, reply.get(), [&late, &reply] {
+        if (!reply->isFinished()) {
+            late = true;
+            reply->abort();
+        }
+    });
+    if (limit) {
+        limitTimer.start(wait);
+    }
+    co_await qCoro(reply.get()).waitForFinished();
+    if (late) {
         throw timedOut();
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
