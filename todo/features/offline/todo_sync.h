@@ -197,6 +197,7 @@ private:
     void _merge(const TodoChanges& changes);
     void _mergeFull(const TodoChanges& changes);
     void _mergeRemovedLists(const TodoChanges& changes);
+    void _takeSent(const TodoChanges& changes);
     void _rebase(const RecordPtr& record, const Task& task);
     void _renumber(const RecordPtr& record);
     void _dropFollowers(const Task& task);
@@ -235,6 +236,8 @@ private:
     bool _started = false;
     // The start is still reading the device; a run now would be overwritten by what it reads.
     bool _reading = false;
+    // Settles when the start has read the device and ended its own run.
+    QFuture<void> _startRun;
 
     TaskIds _ids;
     // The server's lists; none until loaded.

@@ -11,8 +11,13 @@
 namespace velmora {
 
 QCoro::Task<void> TodoSync::sync() {
-    // While the start reads the device, its own run follows at its end.
-    if (_closed || _reading) {
+    if (_closed) {
+        co_return;
+    }
+    if (_reading) {
+        // A run now would be read over; the start's own run follows its reading.
+        const QFuture<void> started = _startRun;
+        co_await started;
         co_return;
     }
     if (!_repository) {

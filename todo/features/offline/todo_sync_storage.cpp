@@ -1,4 +1,5 @@
 #include <QCoroFuture>
+#include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "core/async/detach.h"
@@ -49,27 +50,38 @@ QCoro::Task<void> TodoSync::start() {
     }
     _started = true;
     _reading = true;
+    auto startRun = std::make_shared<QPromise<void>>();
+    startRun->start();
+    _startRun = startRun->future();
+    // However the start ends, runs asked for meanwhile stop waiting.
+    const auto settle = qScopeGuard([startRun] { startRun->finish(); });
     QPointer<TodoSync> alive(this);
     const std::shared_ptr<CacheStore> store = _store;
+    std::optional<CacheSnapshot> own;
     std::optional<CacheSnapshot> guest;
-    OrderedMap<Task> guestTasks;
+    // Both slots are read before anything is shown, so that nothing read later replaces an edit
+    // made on the screens meanwhile.
     try {
-        std::optional<CacheSnapshot> own = co_await store->read(_userId);
-        OrderedMap<Task> ownTasks = co_await keyedInBackground(own);
-        if (alive && !_closed && own) {
-            _restore(*own, std::move(ownTasks));
-        }
+        own = co_await store->read(_userId);
         if (alive && !_closed && !isGuest()) {
             guest = co_await store->read(QString::fromLatin1(guestUser));
-        }
-        if (alive && !_closed && guest && guest->owner() == _userId) {
-            guestTasks = co_await keyedInBackground(guest);
         }
     } catch (const std::exception& e) {
         qCWarning(lcSync) << "Could not read the saved data:" << e.what();
     }
     if (!alive || _closed) {
         co_return;
+    }
+    // The user's own data, left in the guest slot at sign-out with any guest edits, is newer than
+    // what is stored under the user.
+    const bool ownInGuestSlot = guest && guest->owner() == _userId;
+    const std::optional<CacheSnapshot>& shown = ownInGuestSlot ? guest : own;
+    OrderedMap<Task> shownTasks = co_await keyedInBackground(shown);
+    if (!alive || _closed) {
+        co_return;
+    }
+    if (shown) {
+        _restore(*shown, std::move(shownTasks));
     }
     _reading = false;
     if (isGuest()) {
@@ -84,9 +96,7 @@ QCoro::Task<void> TodoSync::start() {
         _persist();
         co_return;
     }
-    if (guest && guest->owner() == _userId) {
-        // The user's own data, left in the guest slot at sign-out, with any guest edits.
-        _restore(*guest, std::move(guestTasks));
+    if (ownInGuestSlot) {
         detach(_clearGuestAfter(_persist()));
     } else if (guest && guest->hasContent()) {
         _guestSnapshot = std::move(guest);

@@ -128,11 +128,38 @@ TEST_F(TodoSyncTest, ARunAskedForWhileStartingWaitsForTheStart) {
     auto sync = engine("user-1");
     QCoro::Task<void> starting = sync->start();
     awaitTask(sync->sync());
-    // A run now would load the server's data only to have the older snapshot read over it.
-    EXPECT_FALSE(sync->lastSync());
-    awaitTask(std::move(starting));
+    // The start's own run, over the stored data, has ended: callers act on a synced state.
     EXPECT_TRUE(sync->lastSync());
+    EXPECT_TRUE(sync->offline());
     EXPECT_EQ(namesOf(sync->lists()), QStringList({"list-1=Todo", "list-2=Work"}));
+    awaitTask(std::move(starting));
+}
+
+// The guest slot holds the user's own newer data; the screens show data before the start ends.
+TEST_F(TodoSyncTest, AnEditMadeAsSoonAsTheDataShowsSurvivesTheStart) {
+    store("user-1", accountSnapshot());
+    const CacheSnapshot own = accountSnapshot();
+    store("guest", CacheSnapshot(own.lists(), own.tasks(), {}, {}, own.defaultListId(),
+                                 QString("user-1"), own.preferences()));
+    auto sync = engine("user-1");
+    bool edited = false;
+    QObject::connect(sync.get(), &TodoSync::changed, [&] {
+        if (sync->loaded() && !edited) {
+            edited = true;
+            sync->save({kWater.withName("Edited at once")});
+        }
+    });
+    _failing->holdRead(kGuestKey);
+    QCoro::Task<void> starting = sync->start();
+    ASSERT_TRUE(waitUntil([this] { return _failing->holding(); }));
+    _failing->release();
+    awaitTask(std::move(starting));
+
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(sync->task("list-1", 1000)->name(), "Edited at once");
+    ASSERT_TRUE(saved(*sync));
+    ASSERT_EQ(stored("user-1")->records().size(), 1);
+    EXPECT_EQ(stored("user-1")->records()[0].current().name(), "Edited at once");
 }
 
 TEST_F(TodoSyncTest, SavingTheServersContentRecordsNothing) {
