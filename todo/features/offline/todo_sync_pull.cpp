@@ -2,6 +2,7 @@
 #include "todo/features/lists/todo_repository.h"
 #include "todo/features/offline/merge_rules.h"
 #include "todo/features/offline/quoted.h"
+#include "todo/features/offline/sent_evidence.h"
 #include "todo/features/offline/task_copies.h"
 #include "todo/features/offline/task_key.h"
 #include "todo/features/offline/todo_sync.h"
@@ -48,6 +49,7 @@ QCoro::Task<bool> TodoSync::_pull(RepositoryPtr repository) {
 }
 
 void TodoSync::_merge(const TodoChanges& changes) {
+    _takeSent(changes);
     _version = changes.version();
     _defaultListId = changes.defaultListId();
     if (changes.preferences()) {
@@ -73,6 +75,45 @@ void TodoSync::_merge(const TodoChanges& changes) {
         if (record && baseModified != task.modified()) {
             _rebase(record, task);
         }
+    }
+}
+
+// Records still marked as sent belong to one batch whose answer never came. When the server took
+// it, what was sent is the version the server built on, whatever the base was: it becomes the
+// base, so that another device's later edit merges field by field and its deletion stands. The
+// stamp of that version was in the lost answer, so the base has none and the answer's task
+// rebases the record; one the answer lacks is settled by the next send.
+void TodoSync::_takeSent(const TodoChanges& changes) {
+    QList<RecordPtr> sent;
+    _records.forEach([&sent](const QString&, const RecordPtr& record) {
+        if (record->sent()) {
+            sent.append(record);
+        }
+    });
+    if (sent.isEmpty()) {
+        return;
+    }
+    QHash<QString, const Task*> answered;
+    for (const Task& task : changes.tasks()) {
+        answered.insert(taskKey(task.listId(), task.created()), &task);
+    }
+    QList<SentEvidence> evidence;
+    for (const RecordPtr& record : sent) {
+        const QString key = record->key();
+        const Task* server = answered.value(key);
+        if (!server && !changes.full()) {
+            server = _serverTasks.find(key);
+        }
+        evidence.append(sentEvidence(record->base(), *record->sent(),
+                                     server ? std::optional<Task>(*server) : std::nullopt,
+                                     !changes.full()));
+    }
+    if (!batchTaken(evidence)) {
+        return;
+    }
+    for (const RecordPtr& record : sent) {
+        record->setBase(withModified(*record->sent(), std::nullopt));
+        record->setSent(std::nullopt);
     }
 }
 
@@ -134,6 +175,8 @@ void TodoSync::_rebase(const RecordPtr& record, const Task& task) {
         }
         return;
     } else {
+        // Nothing of this device's own is lost when it changed nothing beyond the ancestor.
+        const bool ownChange = !sameContent(*record->base(), record->current());
         const Merged merged = mergeTask(*record->base(), record->current(), task);
         record->setBase(task);
         record->setCurrent(merged.current);
@@ -141,7 +184,7 @@ void TodoSync::_rebase(const RecordPtr& record, const Task& task) {
         if (merged.dropFollowers) {
             _dropFollowers(task);
         }
-        if (merged.overwritten) {
+        if (merged.overwritten && ownChange) {
             _notice =
                 quoted(task.name()) + QStringLiteral(
                                           " was also changed on another device, so some of your "

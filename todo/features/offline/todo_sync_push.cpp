@@ -108,10 +108,15 @@ QCoro::Task<bool> TodoSync::_pushTasks(RepositoryPtr repository) {
                 _drop(batch.records, error);
             } else {
                 // No answer, or one that says nothing about the tasks: the marks stay, so the
-                // next run asks the server what it took before sending again.
+                // next run asks the server what it took before sending again. A conflict says
+                // it took nothing.
+                const bool conflict = error.code() == QLatin1String(ApiException::todoConflictCode);
+                if (conflict) {
+                    _clearSent(batch.records);
+                }
                 _offline = status == 0;
                 _forgetUnanswered(batch.records);
-                co_return error.code() == QLatin1String(ApiException::todoConflictCode);
+                co_return conflict;
             }
         }
         _forgetUnanswered(batch.records);

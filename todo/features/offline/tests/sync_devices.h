@@ -69,6 +69,14 @@ struct Device {
     /// Waits for the start (and so for its first run).
     TodoSync& open(const QString& userId, const QString& baseUrl = {}, const QString& token = {},
                    std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+        build(userId, baseUrl, token, limit);
+        awaitTask(engine->start());
+        return *engine;
+    }
+
+    /// `open` without the start, for tests that start the engine themselves.
+    TodoSync& build(const QString& userId, const QString& baseUrl = {}, const QString& token = {},
+                    std::chrono::milliseconds limit = std::chrono::seconds(5)) {
         close();
         std::shared_ptr<TodoRepository> repository;
         if (!baseUrl.isEmpty()) {
@@ -80,7 +88,6 @@ struct Device {
             repository, store, std::chrono::seconds(20), userId,
             [this] { return now.value_or(QDateTime::currentDateTime()); }, TodoSync::RandomByte(),
             std::make_unique<ManualTimer>(timer));
-        awaitTask(engine->start());
         return *engine;
     }
 

@@ -30,9 +30,9 @@ void PrintTo(const FaultCase& c, std::ostream* out) {
 }
 
 // One account on two devices; the first talks through the proxy, the second directly.
-class SyncFaultTest : public ::testing::TestWithParam<FaultCase> {
+class TwoDevicesOneProxy {
 protected:
-    SyncFaultTest() : _proxy(_server.port()) {
+    TwoDevicesOneProxy() : _proxy(_server.port()) {
         _proxy.setDelay(kHeldFor);
         _token = _server.registerUser("ana@example.com");
     }
@@ -59,6 +59,8 @@ protected:
     Device _laptop;
     Device _phone;
 };
+
+class SyncFaultTest : public TwoDevicesOneProxy, public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(SyncFaultTest, EveryChangeArrivesOnceTheFaultsStop) {
     TodoSync& laptop = throughProxy();
@@ -127,6 +129,127 @@ std::vector<FaultCase> faultCases() {
 
 INSTANTIATE_TEST_SUITE_P(Faults, SyncFaultTest, ::testing::ValuesIn(faultCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The laptop sends a change and never learns what became of it; before it pulls, the phone
+// changes the same task. The phone's step and what both show in the end, as "name|notes" per
+// task, nothing when the task is gone.
+struct LostAnswerCase {
+    const char* name;
+    // DropAfterServer: the server took the change; DropBeforeServer: it never saw it.
+    Fault fault;
+    // The laptop's change: a new task, or notes on a task both devices have.
+    bool newTask;
+    std::function<void(TodoSync& phone, const Task& task)> elsewhere;
+    QStringList shown;
+};
+
+void PrintTo(const LostAnswerCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LostAnswerTest : public TwoDevicesOneProxy,
+                       public ::testing::TestWithParam<LostAnswerCase> {};
+
+QStringList shownIn(const TodoSync& engine, const QString& listId) {
+    QStringList shown;
+    for (const Task& task : engine.tasksFor(listId)) {
+        shown.append(task.name() + '|' + task.notes().value_or(QString()));
+    }
+    return shown;
+}
+
+TEST_P(LostAnswerTest, TheOtherDevicesStepStandsWithoutCopiesOrNotices) {
+    const LostAnswerCase& c = GetParam();
+    TodoSync& laptop = throughProxy();
+    TodoSync& phone = direct();
+    const QString inbox = *laptop.defaultListId();
+    if (!c.newTask) {
+        phone.save({phone.newTask(inbox).withName("Water plants")});
+        syncAll({&laptop, &phone});
+    }
+
+    breakFirst({c.name, c.fault, "POST", "/v1/todo/changes"});
+    laptop.save({c.newTask ? laptop.newTask(inbox).withName("Water plants").withNotes("Weekly")
+                           : laptop.tasksFor(inbox).first().withNotes("Weekly")});
+    awaitTask(laptop.sync());
+    ASSERT_EQ(_proxy.records().last().fault, c.fault);
+    awaitTask(phone.sync());
+    const QList<Task> onPhone = phone.tasksFor(inbox);
+    ASSERT_FALSE(onPhone.isEmpty() && c.fault == Fault::DropAfterServer);
+    if (!onPhone.isEmpty()) {
+        c.elsewhere(phone, onPhone.first());
+        awaitTask(phone.sync());
+    }
+    _proxy.clearFaults();
+    syncAll({&laptop, &phone});
+
+    expectConverged({&laptop, &phone});
+    EXPECT_EQ(shownIn(laptop, inbox), c.shown);
+    EXPECT_EQ(laptop.notice(), std::nullopt);
+    EXPECT_EQ(phone.notice(), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LostAnswerTest,
+    ::testing::Values(
+        LostAnswerCase{"NewTaskRenamedElsewhere",
+                       Fault::DropAfterServer,
+                       true,
+                       [](TodoSync& phone, const Task& task) {
+                           phone.save({task.withName("Water the plants")});
+                       },
+                       {"Water the plants|Weekly"}},
+        LostAnswerCase{"NewTaskDeletedElsewhere",
+                       Fault::DropAfterServer,
+                       true,
+                       [](TodoSync& phone, const Task& task) { phone.deleteTask(task); },
+                       {}},
+        LostAnswerCase{
+            "EditedNotesChangedAgainElsewhere",
+            Fault::DropAfterServer,
+            false,
+            [](TodoSync& phone, const Task& task) { phone.save({task.withNotes("Twice a week")}); },
+            {"Water plants|Twice a week"}},
+        LostAnswerCase{"EditedTaskDeletedElsewhere",
+                       Fault::DropAfterServer,
+                       false,
+                       [](TodoSync& phone, const Task& task) { phone.deleteTask(task); },
+                       {}},
+        LostAnswerCase{"EditNeverSentMergesWithARenameElsewhere",
+                       Fault::DropBeforeServer,
+                       false,
+                       [](TodoSync& phone, const Task& task) {
+                           phone.save({task.withName("Water the plants")});
+                       },
+                       {"Water the plants|Weekly"}},
+        LostAnswerCase{"NewTaskNeverSentArrivesOnce",
+                       Fault::DropBeforeServer,
+                       true,
+                       [](TodoSync&, const Task&) {},
+                       {"Water plants|Weekly"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class IdClashTest : public TwoDevicesOneProxy, public ::testing::Test {};
+
+// The laptop's new task never reached the server, and the phone made another one under the same
+// id meanwhile: they are two tasks, and both stay.
+TEST_F(IdClashTest, ATaskMadeElsewhereUnderTheSameIdIsNotTakenForTheUnsentOne) {
+    TodoSync& laptop = throughProxy();
+    TodoSync& phone = direct();
+    const QString inbox = *laptop.defaultListId();
+    _laptop.now = _phone.now = QDateTime::currentDateTime().addSecs(60);
+    breakFirst({"Clash", Fault::DropBeforeServer, "POST", "/v1/todo/changes"});
+    laptop.save({laptop.newTask(inbox).withName("Pack")});
+    awaitTask(laptop.sync());
+    phone.save({phone.newTask(inbox).withName("Travel")});
+    awaitTask(phone.sync());
+    ASSERT_EQ(phone.tasksFor(inbox).first().created(), laptop.tasksFor(inbox).first().created());
+    _proxy.clearFaults();
+    syncAll({&laptop, &phone});
+
+    expectConverged({&laptop, &phone});
+    EXPECT_EQ(namesIn(laptop, inbox), QStringList({"Travel", "Pack"}));
+}
 
 }  // namespace
 }  // namespace velmora

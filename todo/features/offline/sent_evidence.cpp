@@ -1,0 +1,104 @@
+#include "todo/features/offline/sent_evidence.h"
+
+#include <algorithm>
+
+#include "todo/features/offline/merge_rules.h"
+
+namespace velmora {
+
+namespace {
+
+Json jsonOf(std::optional<qint64> value) {
+    return value ? Json(*value) : Json(nullptr);
+}
+
+Json jsonOf(std::optional<double> value) {
+    return value ? Json(*value) : Json(nullptr);
+}
+
+Json fieldOf(const Task& task, const std::string& key) {
+    const auto found = task.fields().find(key);
+    return found == task.fields().end() ? Json(nullptr) : *found;
+}
+
+// The members of a task as values, then its fields under `keys`, in the same places for every
+// version, so versions can be compared member by member.
+QList<Json> membersOf(const Task& task, const Json& keys) {
+    QList<Json> members{Json(toStdString(task.name())), jsonOf(task.storedPriority()),
+                        jsonOf(task.completed()), Json(task.deleted())};
+    for (const auto& [key, unused] : keys.items()) {
+        members.append(fieldOf(task, key));
+    }
+    return members;
+}
+
+Json fieldKeys(std::initializer_list<const Task*> tasks) {
+    Json keys = Json::object();
+    for (const Task* task : tasks) {
+        for (const auto& [key, unused] : task->fields().items()) {
+            keys[key] = true;
+        }
+    }
+    return keys;
+}
+
+// A task with a base: the members the sent copy changed show which version the server built on.
+SentEvidence changedMembers(const Task& base, const Task& sent, const Task& server) {
+    const Json keys = fieldKeys({&base, &sent, &server});
+    const auto before = membersOf(base, keys);
+    const auto mine = membersOf(sent, keys);
+    const auto theirs = membersOf(server, keys);
+    bool keptMine = false;
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        if (sameValue(mine[i], before[i])) {
+            continue;
+        }
+        if (sameValue(theirs[i], before[i])) {
+            return SentEvidence::LikelyNotTaken;
+        }
+        keptMine = keptMine || sameValue(theirs[i], mine[i]);
+    }
+    return keptMine ? SentEvidence::LikelyTaken : SentEvidence::None;
+}
+
+// A new task: another device's edit keeps most of it, while another device's own task under
+// the same id shares nothing with it but by chance.
+SentEvidence sharedMembers(const Task& sent, const Task& server) {
+    if (!sent.name().isEmpty() && sent.name() == server.name()) {
+        return SentEvidence::LikelyTaken;
+    }
+    for (const auto& [key, value] : sent.fields().items()) {
+        if (!value.is_null() && sameValue(value, fieldOf(server, key))) {
+            return SentEvidence::LikelyTaken;
+        }
+    }
+    return SentEvidence::LikelyNotTaken;
+}
+
+}  // namespace
+
+SentEvidence sentEvidence(const std::optional<Task>& base, const Task& sent,
+                          const std::optional<Task>& server, bool untouchedWhenAbsent) {
+    if (!server) {
+        return untouchedWhenAbsent && !base ? SentEvidence::NotTaken : SentEvidence::None;
+    }
+    if (base && server->modified() == base->modified()) {
+        return SentEvidence::NotTaken;
+    }
+    if (sameContent(*server, sent)) {
+        return SentEvidence::Taken;
+    }
+    return base ? changedMembers(*base, sent, *server) : sharedMembers(sent, *server);
+}
+
+bool batchTaken(const QList<SentEvidence>& evidence) {
+    for (const SentEvidence kind :
+         {SentEvidence::NotTaken, SentEvidence::Taken, SentEvidence::LikelyNotTaken}) {
+        if (evidence.contains(kind)) {
+            return kind == SentEvidence::Taken;
+        }
+    }
+    return true;
+}
+
+}  // namespace velmora

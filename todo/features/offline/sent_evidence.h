@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <optional>
+
+#include "todo/features/tasks/task.h"
+
+namespace velmora {
+
+/// What one task of a batch whose answer never came says about whether the server took the
+/// batch. The server takes a request whole or not at all, so one task can settle it for all.
+enum class SentEvidence {
+    /// Nothing to tell.
+    None,
+    /// The server's version is the sent copy.
+    Taken,
+    /// The server's version looks built on the sent copy.
+    LikelyTaken,
+    /// The server's version looks built on something else: the base, or another device's task
+    /// that happens to have the same id.
+    LikelyNotTaken,
+    /// The server's version still is the base, or its key was not written since the batch left.
+    NotTaken,
+};
+
+/// The evidence of one task: `base` and `sent` as its record holds them; `server` the server's
+/// version now, or none when it shows none; `untouchedWhenAbsent`: a missing `server` means the
+/// key was not written since the batch left (an answer with changes only), rather than that the
+/// task is gone or outside the history (a full answer).
+SentEvidence sentEvidence(const std::optional<Task>& base, const Task& sent,
+                          const std::optional<Task>& server, bool untouchedWhenAbsent);
+
+/// Whether the batch was taken, from the evidence of its tasks: certain evidence first, then the
+/// likely kind; without any, taken, since an answer is lost far more often after the server than
+/// a task id is made twice.
+bool batchTaken(const QList<SentEvidence>& evidence);
+
+}  // namespace velmora
