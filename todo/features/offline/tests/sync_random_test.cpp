@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QSet>
 #include <random>
 
 #include "core/tests/support/fault_proxy.h"
+#include "todo/features/offline/task_key.h"
 #include "todo/features/offline/tests/sync_convergence.h"
 #include "todo/features/offline/tests/sync_devices.h"
 
@@ -29,6 +31,12 @@ int fromEnvironment(const char* name, int fallback) {
 QString originOf(const Task& task) {
     const auto found = task.fields().find("origin");
     return found != task.fields().end() && found->is_string() ? toQString(*found) : QString();
+}
+
+// Which task this is, whatever its id: the test's origin, and for a follow-up the task it follows.
+QString identityOf(const Task& task) {
+    return task.prev() ? originOf(task) + QStringLiteral(" after %1").arg(*task.prev())
+                       : originOf(task);
 }
 
 /// Three devices of one account making random edits, syncing now and then through a proxy that
@@ -61,24 +69,42 @@ public:
 
     void check() const {
         expectConverged(_engines);
+        QHash<QString, int> copies;
         QSet<QString> present;
+        QHash<QString, QString> originAt;
         for (const TodoList& list : _engines.first()->lists()) {
             for (const Task& task : _engines.first()->tasksFor(list.id())) {
+                // A follow-up carries the origin of the task it follows, and follows that task.
+                ++copies[identityOf(task)];
                 present.insert(originOf(task));
+                originAt.insert(taskKey(list.id(), task.created()), originOf(task));
             }
         }
+        for (auto copy = copies.cbegin(); copy != copies.cend(); ++copy) {
+            EXPECT_EQ(copy.value(), 1)
+                << "task " << copy.key().toStdString() << " is there " << copy.value() << " times";
+        }
         for (auto made = _madeBy.cbegin(); made != _madeBy.cend(); ++made) {
-            const bool accounted = present.contains(made.key()) || _deleted.contains(made.key()) ||
+            const bool accounted = present.contains(made.key()) ||
+                                   _deletedOrigins.contains(made.key()) ||
                                    _reported(made.value(), made.key());
             EXPECT_TRUE(accounted)
                 << "task " << made.key().toStdString() << " vanished without a notice";
         }
+        // Another device's change to it may undo a deletion, with a notice where it was deleted.
+        for (const Deletion& deleted : _deleted) {
+            const bool back = (deleted.root && copies.contains(deleted.origin)) ||
+                              originAt.value(deleted.key) == deleted.origin;
+            EXPECT_TRUE(!back || _reported(deleted.device, deleted.origin))
+                << "task " << deleted.origin.toStdString() << " came back after its deletion";
+        }
     }
 
 private:
-    // A notice of the device that made the task names it (names start with the origin).
+    // A notice of the device names the task (its origin, with the marks of its renames).
     bool _reported(int device, const QString& origin) const {
-        const QString named = QLatin1Char('"') + origin;
+        const QRegularExpression named(
+            QStringLiteral("\"%1'*\"").arg(QRegularExpression::escape(origin)));
         return std::any_of(_notices[device].cbegin(), _notices[device].cend(),
                            [&named](const QString& notice) { return notice.contains(named); });
     }
@@ -126,7 +152,9 @@ private:
         } else if (choice < 60) {
             engine.uncheckTask(*task);
         } else if (choice < 67) {
-            _deleted.insert(originOf(*task));
+            _deleted.append(
+                {originOf(*task), taskKey(task->listId(), task->created()), !task->prev(), device});
+            _deletedOrigins.insert(originOf(*task));
             engine.deleteTask(*task);
         } else if (choice < 75) {
             engine.save({task->withStoredPriority(0.5 + _pick(4))});
@@ -161,7 +189,16 @@ private:
     QList<TodoSync*> _engines;
     int _serial = 0;
     QHash<QString, int> _madeBy;
-    QSet<QString> _deleted;
+    // A deleted task: its origin, its key, whether the test made it (rather than a check-off),
+    // and the device that deleted it.
+    struct Deletion {
+        QString origin;
+        QString key;
+        bool root;
+        int device;
+    };
+    QList<Deletion> _deleted;
+    QSet<QString> _deletedOrigins;
     QStringList _notices[kDevices];
 };
 
