@@ -1,10 +1,18 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QWidget>
 
 #include "todo/features/task_list/task_filter.h"
+#include "todo/features/tasks/tags.h"
 #include "todo/features/tasks/task.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
 
 namespace velmora {
 
@@ -15,6 +23,9 @@ class FilterPanel : public QWidget {
     Q_OBJECT
 
 public:
+    /// Room left free at the foot of the column for the floating add button.
+    static constexpr int footRoom = 88;
+
     explicit FilterPanel(QWidget* parent = nullptr);
 
     /// Shows `filter`, with the tags counted over all of the list's `tasks`.
@@ -22,6 +33,32 @@ public:
 
 signals:
     void filterChanged(const TaskFilter& filter);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void _hand(const TaskFilter& filter);
+    void _showTags(const QList<TagCount>& counts);
+    void _tagToggled(const QString& tag, bool on);
+    void _exclusionChosen(bool exclude);
+    void _applyTheme();
+
+    TaskFilter _filter;
+    // The tasks and selection the counts were made for, to skip counting again.
+    QList<Task> _countedTasks;
+    QStringList _countedSelection;
+    QList<TagCount> _counts;
+    bool _counted = false;
+
+    QLineEdit* _search;
+    QWidget* _tagSection;
+    QPushButton* _showTagged;
+    QPushButton* _hideTagged;
+    QButtonGroup* _exclusion;
+    QVBoxLayout* _tagLines;
+    QHash<QString, QCheckBox*> _tagBoxes;
+    QPushButton* _clear;
 };
 
 }  // namespace velmora
