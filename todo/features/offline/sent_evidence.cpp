@@ -80,7 +80,10 @@ SentEvidence sharedMembers(const Task& sent, const Task& server) {
 SentEvidence sentEvidence(const std::optional<Task>& base, const Task& sent,
                           const std::optional<Task>& server, bool untouchedWhenAbsent) {
     if (!server) {
-        return untouchedWhenAbsent && !base ? SentEvidence::NotTaken : SentEvidence::None;
+        // Gone from a full answer: deleted elsewhere, or never taken (a batch that found no
+        // connection). Sending it again loses nothing; a deletion elsewhere then shows as a
+        // conflict.
+        return untouchedWhenAbsent && !base ? SentEvidence::NotTaken : SentEvidence::LikelyNotTaken;
     }
     if (base && server->modified() == base->modified()) {
         return SentEvidence::NotTaken;

@@ -26,7 +26,7 @@ enum class SentEvidence {
 /// The evidence of one task: `base` and `sent` as its record holds them; `server` the server's
 /// version now, or none when it shows none; `untouchedWhenAbsent`: a missing `server` means the
 /// key was not written since the batch left (an answer with changes only), rather than that the
-/// task is gone or outside the history (a full answer).
+/// task is gone, outside the history or never taken (a full answer).
 SentEvidence sentEvidence(const std::optional<Task>& base, const Task& sent,
                           const std::optional<Task>& server, bool untouchedWhenAbsent);
 

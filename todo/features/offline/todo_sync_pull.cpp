@@ -112,8 +112,12 @@ void TodoSync::_takeSent(const TodoChanges& changes) {
         return;
     }
     for (const RecordPtr& record : sent) {
-        record->setBase(withModified(*record->sent(), std::nullopt));
-        record->setSent(std::nullopt);
+        // A task the server shows as sent is settled by the rebase, like any other.
+        const Task* server = answered.value(record->key());
+        if (!server || !sameContent(*server, *record->sent())) {
+            record->setBase(withModified(*record->sent(), std::nullopt));
+            record->setSent(std::nullopt);
+        }
     }
 }
 

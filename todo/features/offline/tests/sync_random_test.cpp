@@ -51,6 +51,11 @@ public:
         for (Device& device : _devices) {
             _engines.append(&device.open("ana", _proxy.baseUrl(), token, 700ms));
         }
+        // Every notice counts, including those a background run replaces before the next edit.
+        for (int device = 0; device < kDevices; ++device) {
+            QObject::connect(_engines[device], &TodoSync::changed,
+                             [this, device] { _noteNotice(device); });
+        }
         _proxy.setChooser([this](const ProxiedRequest&) { return _randomFault(); });
     }
 
