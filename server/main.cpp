@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "server/crypto/secrets.h"
 #include "server/http/http_server.h"
 #include "server/server_options.h"
+#include "server/storage/database_backup.h"
 #include "server/storage/store.h"
 
 namespace {
@@ -37,15 +39,28 @@ sigset_t stopSignals() {
     return signals;
 }
 
+std::optional<TlsFiles> tlsFiles(const ServerOptions& options) {
+    if (!options.usesTls()) {
+        return std::nullopt;
+    }
+    return TlsFiles{options.tlsCertificatePath, options.tlsKeyPath};
+}
+
+int backup(const ServerOptions& options) {
+    backupDatabase(options.databasePath, options.backupPath);
+    std::printf("copied %s to %s\n", options.databasePath.c_str(), options.backupPath.c_str());
+    return 0;
+}
+
 int serve(const ServerOptions& options) {
-    if (!options.allowPublic && !isLoopbackHost(options.host)) {
+    if (!mayListenOn(options)) {
         std::fprintf(stderr,
-                     "velmora_server: refusing to listen on %s; pass --public to allow it\n",
+                     "velmora_server: refusing to serve plain HTTP on %s; use --tls-cert and "
+                     "--tls-key, or pass --public to allow it\n",
                      options.host.c_str());
         return 2;
     }
-    // The database holds password and token hashes: readable by this user only.
-    umask(077);
+    std::fputs(plainHttpWarning(options).c_str(), stderr);
     signal(SIGPIPE, SIG_IGN);
     const auto signals = stopSignals();
     initialiseSecrets();
@@ -53,7 +68,7 @@ int serve(const ServerOptions& options) {
     Store store(options.databasePath);
     store.write([](StoreTxn& txn) { txn.pruneHistoryBefore(txn.now() - historyRetentionMillis); });
 
-    HttpServer server(store, stderr);
+    HttpServer server(store, stderr, tlsFiles(options));
     const int port = server.bind(options.host, options.port);
     if (port < 0) {
         std::fprintf(stderr, "velmora_server: cannot listen on %s:%d\n", options.host.c_str(),
@@ -94,7 +109,9 @@ int main(int argc, char** argv) {
             std::fputs(serverUsage, stdout);
             return 0;
         }
-        return serve(options);
+        // The database and its copies hold password and token hashes: this user's only.
+        umask(077);
+        return options.backupPath.empty() ? serve(options) : backup(options);
     } catch (const std::invalid_argument& e) {
         std::fprintf(stderr, "velmora_server: %s\n%s", e.what(), serverUsage);
         return 2;

@@ -33,12 +33,23 @@ void parseListen(const std::string& text, ServerOptions& options) {
 }  // namespace
 
 const char* const serverUsage =
-    "Usage: velmora_server [--listen HOST:PORT | --host HOST --port PORT] [--db PATH] [--public]\n"
+    "Usage: velmora_server [OPTION]...\n"
+    "       velmora_server --backup FILE [--db PATH]\n"
+    "The reference server of the Velmora Todo REST API, with its data in one SQLite database.\n"
+    "\n"
     "  --listen HOST:PORT  address to serve on (default 127.0.0.1:8787)\n"
     "  --host HOST         address to serve on (default 127.0.0.1)\n"
     "  --port PORT         port to serve on; 0 picks a free one (default 8787)\n"
     "  --db PATH           SQLite database (default: velmora-todo/server.db in the data folder)\n"
-    "  --public            allow an address other than the loopback address\n";
+    "  --tls-cert FILE     serve HTTPS with this PEM certificate chain (needs --tls-key)\n"
+    "  --tls-key FILE      the PEM private key of the certificate\n"
+    "  --public            allow plain HTTP on an address other than the loopback address\n"
+    "  --backup FILE       copy the database to FILE, consistently even while a server\n"
+    "                      runs on it, and exit\n"
+    "  -h, --help          show this help and exit\n"
+    "\n"
+    "Without TLS only loopback addresses are served unless --public is given.\n"
+    "SIGTERM or SIGINT stops the server after the requests under way are answered.\n";
 
 ServerOptions parseServerOptions(const std::vector<std::string>& arguments) {
     ServerOptions options;
@@ -58,6 +69,12 @@ ServerOptions parseServerOptions(const std::vector<std::string>& arguments) {
             options.port = parsePort(value());
         } else if (name == "--db") {
             options.databasePath = value();
+        } else if (name == "--tls-cert") {
+            options.tlsCertificatePath = value();
+        } else if (name == "--tls-key") {
+            options.tlsKeyPath = value();
+        } else if (name == "--backup") {
+            options.backupPath = value();
         } else if (name == "--public") {
             options.allowPublic = true;
         } else if (name == "--help" || name == "-h") {
@@ -65,6 +82,9 @@ ServerOptions parseServerOptions(const std::vector<std::string>& arguments) {
         } else {
             throw std::invalid_argument("unknown option: " + name);
         }
+    }
+    if (options.tlsCertificatePath.empty() != options.tlsKeyPath.empty()) {
+        throw std::invalid_argument("--tls-cert and --tls-key go together");
     }
     if (options.databasePath.empty()) {
         options.databasePath = defaultDatabasePath();
@@ -86,6 +106,19 @@ std::string defaultDatabasePath() {
 
 bool isLoopbackHost(const std::string& host) {
     return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
+}
+
+bool mayListenOn(const ServerOptions& options) {
+    return isLoopbackHost(options.host) || options.usesTls() || options.allowPublic;
+}
+
+std::string plainHttpWarning(const ServerOptions& options) {
+    if (options.usesTls() || isLoopbackHost(options.host)) {
+        return {};
+    }
+    return "velmora_server: warning: serving plain HTTP on " + options.host +
+           "; passwords and tokens cross the network unencrypted. Use --tls-cert and --tls-key, "
+           "or a TLS proxy in front.\n";
 }
 
 }  // namespace velmora::server

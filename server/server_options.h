@@ -11,6 +11,13 @@ struct ServerOptions {
     std::string databasePath;
     bool allowPublic = false;
     bool showHelp = false;
+    /// PEM files; when both are set the server speaks HTTPS only.
+    std::string tlsCertificatePath;
+    std::string tlsKeyPath;
+    /// When set, the database is copied there and the server does not start.
+    std::string backupPath;
+
+    bool usesTls() const { return !tlsCertificatePath.empty(); }
 };
 
 /// Reads the command line; throws std::invalid_argument with a message for the user.
@@ -19,8 +26,13 @@ ServerOptions parseServerOptions(const std::vector<std::string>& arguments);
 /// Where the database lives unless --db says otherwise: the user's data folder.
 std::string defaultDatabasePath();
 
-/// Only loopback addresses are served unless --public is given.
 bool isLoopbackHost(const std::string& host);
+
+/// Loopback addresses are always served; others over HTTPS, or over plain HTTP with --public.
+bool mayListenOn(const ServerOptions& options);
+
+/// The warning printed at start when plain HTTP is served beyond this machine, or empty text.
+std::string plainHttpWarning(const ServerOptions& options);
 
 extern const char* const serverUsage;
 

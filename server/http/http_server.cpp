@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <exception>
+#include <stdexcept>
 
 #include "server/http/api_routes.h"
 #include "server/http/http_replies.h"
@@ -43,13 +44,33 @@ std::string loggablePath(const std::string& path) {
     return result;
 }
 
+std::unique_ptr<httplib::Server> makeServer(const std::optional<TlsFiles>& tls) {
+    if (!tls) {
+        return std::make_unique<httplib::Server>();
+    }
+    std::string error;
+    auto server = std::make_unique<httplib::SSLServer>([&](SSL_CTX& context) {
+        error = configureTlsContext(context, *tls);
+        return error.empty();
+    });
+    if (!server->is_valid()) {
+        throw std::runtime_error(error.empty() ? "cannot set up TLS" : error);
+    }
+    return server;
+}
+
 }  // namespace
 
-HttpServer::HttpServer(Store& store, std::FILE* log)
-    : _accounts(store), _lists(store), _tasks(store), _sync(store), _log(log) {
-    _server.new_task_queue = [] { return new httplib::ThreadPool(poolThreads); };
-    _server.set_payload_max_length(maxBodyBytes);
-    _server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response&) {
+HttpServer::HttpServer(Store& store, std::FILE* log, const std::optional<TlsFiles>& tls)
+    : _accounts(store),
+      _lists(store),
+      _tasks(store),
+      _sync(store),
+      _server(makeServer(tls)),
+      _log(log) {
+    _server->new_task_queue = [] { return new httplib::ThreadPool(poolThreads); };
+    _server->set_payload_max_length(maxBodyBytes);
+    _server->set_pre_routing_handler([](const httplib::Request& request, httplib::Response&) {
         requestStart = Clock::now();
         // A request without Content-Length or chunked encoding has an empty body (RFC 9112),
         // but this cpp-httplib would wait for the peer to close the connection. The request
@@ -59,15 +80,15 @@ HttpServer::HttpServer(Store& store, std::FILE* log)
         }
         return httplib::Server::HandlerResponse::Unhandled;
     });
-    _server.set_error_handler(httplib::Server::HandlerWithResponse(
+    _server->set_error_handler(httplib::Server::HandlerWithResponse(
         [](const httplib::Request&, httplib::Response& response) {
             if (response.body.empty()) {
                 sendError(response, errorForStatus(response.status));
             }
             return httplib::Server::HandlerResponse::Handled;
         }));
-    _server.set_exception_handler([this](const httplib::Request&, httplib::Response& response,
-                                         std::exception_ptr error) {
+    _server->set_exception_handler([this](const httplib::Request&, httplib::Response& response,
+                                          std::exception_ptr error) {
         try {
             std::rethrow_exception(error);
         } catch (const std::exception& e) {
@@ -77,25 +98,25 @@ HttpServer::HttpServer(Store& store, std::FILE* log)
         }
         sendError(response, ApiError(500, "internal_error", "Something went wrong on the server."));
     });
-    _server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+    _server->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
         logRequest(request, response);
     });
-    addApiRoutes(_server, Services{_accounts, _lists, _tasks, _sync});
+    addApiRoutes(*_server, Services{_accounts, _lists, _tasks, _sync});
 }
 
 int HttpServer::bind(const std::string& host, int port) {
     if (port == 0) {
-        return _server.bind_to_any_port(host);
+        return _server->bind_to_any_port(host);
     }
-    return _server.bind_to_port(host, port) ? port : -1;
+    return _server->bind_to_port(host, port) ? port : -1;
 }
 
 bool HttpServer::run() {
-    return _server.listen_after_bind();
+    return _server->listen_after_bind();
 }
 
 void HttpServer::stop() {
-    _server.stop();
+    _server->stop();
 }
 
 void HttpServer::logRequest(const httplib::Request& request, const httplib::Response& response) {

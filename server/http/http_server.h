@@ -3,9 +3,12 @@
 #include <httplib.h>
 
 #include <cstdio>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
+#include "server/http/tls_context.h"
 #include "server/service/account_service.h"
 #include "server/service/list_service.h"
 #include "server/service/sync_service.h"
@@ -20,8 +23,9 @@ inline constexpr std::size_t maxBodyBytes = 16 * 1024 * 1024;
 /// everything the routes don't handle, and one log line per request.
 class HttpServer {
 public:
-    /// Log lines go to the given stream (never a token or a body).
-    HttpServer(Store& store, std::FILE* log);
+    /// Log lines go to the given stream (never a token or a body). With TLS files the server
+    /// speaks HTTPS only; throws std::runtime_error when they can't be used.
+    HttpServer(Store& store, std::FILE* log, const std::optional<TlsFiles>& tls = std::nullopt);
 
     /// Binds to the address; port 0 picks a free port. Gives the port, or -1 on failure.
     int bind(const std::string& host, int port);
@@ -29,7 +33,7 @@ public:
     bool run();
     /// Safe from any thread; has no effect before the server runs.
     void stop();
-    bool isRunning() const { return _server.is_running(); }
+    bool isRunning() const { return _server->is_running(); }
 
 private:
     void logRequest(const httplib::Request& request, const httplib::Response& response);
@@ -38,7 +42,7 @@ private:
     ListService _lists;
     TaskService _tasks;
     SyncService _sync;
-    httplib::Server _server;
+    std::unique_ptr<httplib::Server> _server;
     std::FILE* _log;
     std::mutex _logMutex;
 };

@@ -21,9 +21,16 @@ TEST(CommandLine, OptionsAreRead) {
     EXPECT_EQ(defaults.host, "127.0.0.1");
     EXPECT_EQ(defaults.port, 8787);
     EXPECT_NE(defaults.databasePath.find("velmora-todo/server.db"), std::string::npos);
+    const auto tls = parseServerOptions({"--tls-cert", "c.pem", "--tls-key", "k.pem"});
+    EXPECT_TRUE(tls.usesTls());
+    EXPECT_EQ(tls.tlsKeyPath, "k.pem");
+    EXPECT_EQ(parseServerOptions({"--backup", "/tmp/copy.db"}).backupPath, "/tmp/copy.db");
     for (const std::vector<std::string>& bad : {std::vector<std::string>{"--port", "70000"},
                                                 {"--port"},
                                                 {"--listen", "8787"},
+                                                {"--tls-cert", "c.pem"},
+                                                {"--tls-key", "k.pem"},
+                                                {"--backup"},
                                                 {"--wat"}}) {
         EXPECT_THROW(parseServerOptions(bad), std::invalid_argument);
     }
@@ -42,6 +49,31 @@ TEST(CommandLine, OnlyLoopbackAddressesWithoutPublic) {
     EXPECT_EQ(status, 2);
     EXPECT_EQ(output, "");
     EXPECT_EQ(ServerProcess::runToExit({"--no-such-option"}).first, 2);
+}
+
+TEST(CommandLine, PlainHttpBeyondLoopbackNeedsPublicAndIsWarnedAbout) {
+    struct Case {
+        std::vector<std::string> arguments;
+        bool mayListen;
+        bool warned;
+    };
+    const std::vector<std::string> tls{"--tls-cert", "c.pem", "--tls-key", "k.pem"};
+    auto with = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    for (const auto& [arguments, mayListen, warned] : std::vector<Case>{
+             {{}, true, false},
+             {{"--host", "::1"}, true, false},
+             {{"--host", "0.0.0.0"}, false, true},
+             {{"--host", "0.0.0.0", "--public"}, true, true},
+             {with({"--host", "0.0.0.0"}, tls), true, false},
+             {with({"--host", "127.0.0.1"}, tls), true, false},
+         }) {
+        const auto options = parseServerOptions(arguments);
+        EXPECT_EQ(mayListenOn(options), mayListen) << options.host;
+        EXPECT_EQ(!plainHttpWarning(options).empty(), warned) << options.host;
+    }
 }
 
 TEST(CommandLine, ListenPrintsTheChosenPortAndStopsCleanly) {
