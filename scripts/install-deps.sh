@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcpp-httplib-dev libsodium-dev libssl-dev zlib1g-dev
   xvfb xauth fonts-dejavu-core curl dbus
+  librsvg2-bin desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()
