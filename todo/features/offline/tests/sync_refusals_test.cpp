@@ -38,10 +38,11 @@ protected:
     }
     QString inbox() { return *phone().defaultListId(); }
 
-    /// Straight to the server, as another program of Ana's would.
-    std::shared_ptr<TodoRepository> repository() {
+    /// Straight to the server, as another program of Ana's (or of whoever `token` is) would.
+    std::shared_ptr<TodoRepository> repository(const QString& token = {}) {
         return std::make_shared<TodoRepository>(std::make_shared<ApiClient>(
-            _server.baseUrl(), std::make_shared<MemoryTokenStore>(_token)));
+            _server.baseUrl(),
+            std::make_shared<MemoryTokenStore>(token.isEmpty() ? _token : token)));
     }
 
     /// The requests through the proxy whose method and path (after "/api") start so.
@@ -78,9 +79,13 @@ void PrintTo(const RefusalCase& c, std::ostream* out) {
 class Refusals : public TwoDevices, public ::testing::TestWithParam<RefusalCase> {
 public:
     using TwoDevices::_laptop;
+    using TwoDevices::_server;
     using TwoDevices::inbox;
+    using TwoDevices::laptopOffline;
+    using TwoDevices::laptopOnline;
     using TwoDevices::phone;
     using TwoDevices::repository;
+    using TwoDevices::requests;
 };
 
 TEST_P(Refusals, EndInTheirNoticeAndLoseNothingElse) {
@@ -128,6 +133,28 @@ std::vector<RefusalCase> taskRefusals() {
          "\"Ghost\" no longer exists, so your change to it was not saved\\.",
          [](TwoDevices& d, TodoSync& laptop) {
              EXPECT_TRUE(namesIn(laptop, static_cast<Refusals&>(d).inbox()).isEmpty());
+         }},
+        // New tasks go packed in one request; the server refuses it for the pair whose first
+        // task carries more details than it takes, so each group is sent again on its own.
+        {"APackedBatchWithATaskOverTheSizeLimit",
+         [](TwoDevices&, TodoSync& offline) {
+             const QString inbox = *offline.defaultListId();
+             const Task milk = offline.newTask(inbox).withName("Milk");
+             const Task pack = offline.newTask(inbox);
+             const Task travel = offline.newTask(inbox).withName("Travel").withPrev(pack.created());
+             const Task bread = offline.newTask(inbox).withName("Bread");
+             offline.save({milk,
+                           Task(pack.created(), inbox, "Pack", std::nullopt, std::nullopt,
+                                std::nullopt, {{"notes", std::string(70'000, 'n')}})
+                               .withNext(travel.created()),
+                           travel, bread});
+         },
+         "Could not save \"Pack\": A task's details can take at most 64 KiB\\.",
+         [](TwoDevices& d, TodoSync&) {
+             auto& self = static_cast<Refusals&>(d);
+             EXPECT_EQ(namesIn(self.phone(), self.inbox()), QStringList({"Milk", "Bread"}));
+             // The packed request, then one per group: Milk, Pack with Travel, Bread.
+             EXPECT_EQ(self.requests("POST", "/v1/todo/changes").size(), 4);
          }},
     };
 }
@@ -177,6 +204,27 @@ std::vector<RefusalCase> listRefusals() {
          "\"Home\" was changed on another device, so your rename to \"Inbox\" was not saved\\.",
          [](TwoDevices& d, TodoSync& laptop) {
              EXPECT_EQ(laptop.list(static_cast<Refusals&>(d).inbox())->name(), "Home");
+         }},
+        // Only the owner renames a list; Ana edits Bob's.
+        {"ARenameOfAListSharedWithUs",
+         [](TwoDevices& d, TodoSync&) {
+             auto& self = static_cast<Refusals&>(d);
+             const auto bob = self.repository(self._server.registerUser("bob@example.com"));
+             const TodoList shared =
+                 awaitTask(bob->createList("Bob's shopping", "00000000000000b0"));
+             awaitTask(bob->share(shared.id(), "ana@example.com"));
+             self.laptopOnline();
+             self.laptopOffline().renameList(shared.id(), "Our shopping");
+         },
+         "Could not rename the list to \"Our shopping\": Only the owner of this list can do "
+         "that\\.",
+         [](TwoDevices&, TodoSync& laptop) {
+             const QList<TodoList> lists = laptop.lists();
+             const auto shared = std::find_if(lists.cbegin(), lists.cend(), [](const auto& list) {
+                 return list.role() == "editor";
+             });
+             ASSERT_NE(shared, lists.cend());
+             EXPECT_EQ(shared->name(), "Bob's shopping");
          }},
     };
 }
