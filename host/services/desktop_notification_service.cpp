@@ -41,8 +41,9 @@ QCoro::Task<std::optional<QDBusConnection>> DesktopNotificationService::_bus() {
         // Connecting may wait for the bus (or for an autolaunch): never on the UI thread.
         auto alive = _alive;
         const Connect connect = _connect;
-        const QDBusConnection bus = co_await QtConcurrent::run(
-            [connect] { return connect ? connect() : QDBusConnection::sessionBus(); });
+        // A named local: GCC 12 destroys a lambda made inside a co_await expression twice.
+        const auto open = [connect] { return connect ? connect() : QDBusConnection::sessionBus(); };
+        const QDBusConnection bus = co_await QtConcurrent::run(open);
         if (!*alive) {
             co_return std::nullopt;
         }
@@ -52,7 +53,8 @@ QCoro::Task<std::optional<QDBusConnection>> DesktopNotificationService::_bus() {
         }
         _connection = bus;
     }
-    co_return _connection;
+    // As const: QCoro's co_return moves from a non-const lvalue, which would empty the member.
+    co_return std::as_const(_connection);
 }
 
 QCoro::Task<QDBusMessage> DesktopNotificationService::_call(QString method,

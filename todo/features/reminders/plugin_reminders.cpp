@@ -75,16 +75,21 @@ QCoro::Task<bool> PluginReminders::askPermission() {
     co_return answer.value_or(false);
 }
 
+// Each operation is a named local: GCC 12 destroys a lambda made inside a co_await expression
+// twice.
 QCoro::Task<void> PluginReminders::schedule(QList<Reminder> reminders) {
-    co_await _next([this, reminders] { return _schedule(reminders); });
+    const auto operation = [this, reminders] { return _schedule(reminders); };
+    co_await _next(operation);
 }
 
 QCoro::Task<void> PluginReminders::show(Reminder reminder) {
-    co_await _next([this, reminder] { return _show(reminder); });
+    const auto operation = [this, reminder] { return _show(reminder); };
+    co_await _next(operation);
 }
 
 QCoro::Task<void> PluginReminders::cancelAll() {
-    co_await _next([this] { return _cancelAll(); });
+    const auto operation = [this] { return _cancelAll(); };
+    co_await _next(operation);
 }
 
 QCoro::Task<void> PluginReminders::_schedule(QList<Reminder> reminders) {

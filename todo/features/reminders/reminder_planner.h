@@ -11,6 +11,11 @@ namespace velmora {
 
 /// One daily reminder notification.
 struct Reminder {
+    // A constructor rather than an aggregate: GCC 12 destroys an aggregate built in place as a
+    // coroutine's argument twice.
+    Reminder(QDateTime at, QString body, QString title)
+        : at(std::move(at)), body(std::move(body)), title(std::move(title)) {}
+
     QDateTime at;
     QString body;
     QString title;
