@@ -132,7 +132,7 @@ void ReminderSettings::_update() {
 
     _timeRow->setVisible(on);
     const int hhmm = _reminderTime();
-    _time->setText(locale().toString(QTime(hhmm / 100, hhmm % 100), QLocale::ShortFormat));
+    _time->setText(locale().toString(QTime(hhmm / 100, hhmm % 100), timeOfDayFormat(locale())));
     _timeRow->setAccessibleDescription(_time->text());
 
     QPalette colors = _message->palette();

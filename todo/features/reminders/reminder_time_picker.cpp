@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -21,9 +22,18 @@ QString pickerText(const char* text) {
 
 }  // namespace
 
+QString timeOfDayFormat(const QLocale& locale) {
+    static const QRegularExpression seconds(QStringLiteral("[:.]ss?"));
+    return locale.timeFormat(QLocale::ShortFormat).remove(seconds).trimmed();
+}
+
 QCoro::Task<std::optional<QTime>> pickTimeOfDay(QWidget* parent, QTime initial) {
     auto* dialog = new QDialog(parent);
     dialog->setObjectName(QStringLiteral("reminder-time-picker"));
+    // A dialog is a window of its own and would take the system's locale, not the app's.
+    if (parent) {
+        dialog->setLocale(parent->locale());
+    }
     dialog->setWindowTitle(pickerText("Reminder time"));
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(24, 20, 24, 16);
@@ -39,7 +49,7 @@ QCoro::Task<std::optional<QTime>> pickTimeOfDay(QWidget* parent, QTime initial) 
     auto* edit = new QTimeEdit(initial, dialog);
     edit->setObjectName(QStringLiteral("reminder-time-edit"));
     edit->setAccessibleName(pickerText("Reminder time"));
-    edit->setDisplayFormat(dialog->locale().timeFormat(QLocale::ShortFormat));
+    edit->setDisplayFormat(timeOfDayFormat(dialog->locale()));
     edit->setWrapping(true);
     QFont big = edit->font();
     big.setPointSizeF(big.pointSizeF() * 1.6);
