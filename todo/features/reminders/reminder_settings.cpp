@@ -29,6 +29,10 @@ QLabel* plainLabel(const QString& text, QWidget* parent) {
     return label;
 }
 
+// The block's text sits this far in from both sides, so that the time row's highlight frames
+// it and every line of the block starts at the same place.
+constexpr int kInset = 12;
+
 QString errorText(const std::exception& e) {
     if (const auto* error = dynamic_cast<const VelmoraError*>(&e)) {
         return error->message();
@@ -63,6 +67,7 @@ void ReminderSettings::_build() {
     column->setSpacing(4);
 
     auto* switchRow = new QHBoxLayout();
+    switchRow->setContentsMargins(kInset, 6, kInset, 6);
     switchRow->setSpacing(16);
     auto* texts = new QVBoxLayout();
     texts->setSpacing(2);
@@ -88,7 +93,7 @@ void ReminderSettings::_build() {
     _timeRow->setObjectName(QStringLiteral("settings-reminder-time"));
     _timeRow->setAccessibleName(tr("Reminder time"));
     auto* timeLayout = new QHBoxLayout(_timeRow);
-    timeLayout->setContentsMargins(0, 10, 8, 10);
+    timeLayout->setContentsMargins(kInset, 10, kInset, 10);
     timeLayout->addWidget(plainLabel(tr("Reminder time"), _timeRow), 1);
     _time = plainLabel(QString(), _timeRow);
     _time->setObjectName(QStringLiteral("settings-reminder-time-value"));
@@ -103,6 +108,7 @@ void ReminderSettings::_build() {
     _message = plainLabel(QString(), _body);
     _message->setObjectName(QStringLiteral("settings-reminder-message"));
     _message->setWordWrap(true);
+    _message->setContentsMargins(kInset, 4, kInset, 4);
     column->addWidget(_message);
 }
 
