@@ -26,6 +26,8 @@ struct NameDialogOptions {
 
 /// Asks for one name; the action is enabled only while the trimmed name is not empty.
 class NameDialog : public QDialog {
+    Q_OBJECT
+
 public:
     NameDialog(NameDialogOptions options, QWidget* parent = nullptr);
 

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QScrollArea>
+#include <QTimer>
+
+#include "todo/features/lists/screen/list_tile.h"
+
+class QVBoxLayout;
+
+namespace velmora {
+
+/// The scrolling column of list tiles, separated by thin dividers. New data updates the tiles in
+/// place; only tiles beyond the new count are added or removed.
+class ListTiles : public QScrollArea {
+    Q_OBJECT
+
+public:
+    explicit ListTiles(QWidget* parent = nullptr);
+
+    void setTiles(const QList<ListTileData>& tiles);
+    const QList<ListTile*>& tiles() const { return _tiles; }
+
+signals:
+    void opened(const QString& listId);
+    void actionsOpening();
+    void actionChosen(const QString& listId, const QString& action);
+    /// The user pulled the list down past its top with the wheel: sync now.
+    void pulled();
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    ListTile* _addTile();
+    void _removeLastTile();
+
+    QVBoxLayout* _layout;
+    QList<ListTile*> _tiles;
+    // The divider above each tile but the first.
+    QList<QFrame*> _dividers;
+    // How far the wheel has pulled past the top; forgotten after a pause.
+    int _pull = 0;
+    QTimer _pullReset;
+};
+
+}  // namespace velmora
