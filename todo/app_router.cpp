@@ -4,7 +4,8 @@
 #include "auth/screens/register_screen.h"
 #include "auth/session/session_providers.h"
 #include "core/navigation/last_location_provider.h"
-#include "todo/pending_page.h"
+#include "todo/features/lists/screen/lists_screen.h"
+#include "todo/features/task_list/task_list_screen.h"
 #include "todo/splash_page.h"
 
 namespace velmora {
@@ -91,15 +92,15 @@ QList<Route> appRoutes(ProviderContainer& container) {
          }},
         {QStringLiteral("/"),
          [c](const RouteMatch& m, Router& router, QWidget* parent) {
-             return new PendingPage(*c, router, m, parent);
+             return new TaskListScreen(*c, router, m, parent);
          }},
         {QStringLiteral("/lists"),
-         [c](const RouteMatch& m, Router& router, QWidget* parent) {
-             return new PendingPage(*c, router, m, parent);
+         [c](const RouteMatch&, Router& router, QWidget* parent) {
+             return new ListsScreen(*c, router, parent);
          }},
         {QStringLiteral("/lists/:listId"),
          [c](const RouteMatch& m, Router& router, QWidget* parent) {
-             return new PendingPage(*c, router, m, parent);
+             return new TaskListScreen(*c, router, m, parent);
          }},
     };
 }

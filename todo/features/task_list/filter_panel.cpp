@@ -131,6 +131,8 @@ void FilterPanel::_showTags(const QList<TagCount>& counts) {
             box->setMinimumHeight(36);
             connect(box, &QCheckBox::toggled, this,
                     [this, tag = count.tag](bool on) { _tagToggled(tag, on); });
+            // A child made after its parent is shown stays hidden until told otherwise.
+            box->show();
         }
         box->setText(QStringLiteral("#%1 (%2)").arg(count.tag).arg(count.count));
         {

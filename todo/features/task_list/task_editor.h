@@ -3,13 +3,25 @@
 #include <QCoroTask>
 #include <QDateTime>
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 #include <optional>
 
 #include "todo/features/preferences/date_style.h"
+#include "todo/features/task_list/editor_form.h"
 #include "todo/features/tasks/task.h"
 
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+
 namespace velmora {
+
+class EditorDueSection;
+class EditorRepeatSection;
+class EditorSeriesSection;
+class EditorTaskSection;
 
 /// The sections of the task editor, in the order they are shown.
 enum class EditorSection { task, due, repeat, series };
@@ -44,11 +56,52 @@ public:
     const std::optional<EditorResult>& result() const { return _result; }
 
     /// Sizes the dialog for the window of `parent`: 560 by 720 in a window at least 600 wide,
-    /// the whole window in a narrower one.
+    /// the whole window in a narrower one. It follows that window's size while open.
     void fitTo(QWidget* parent);
 
+    /// The values the fields hold now.
+    EditorForm form() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    QWidget* _buildBar(bool isNew);
+    QWidget* _buildContent(const EditorForm& opened, bool isNew);
+    void _addShortcuts();
+    void _close(bool another);
+    void _submit();
+    void _enter(Qt::KeyboardModifiers modifiers);
+    void _refresh();
+    QString _previewText(const EditorForm& form) const;
+    void _chainFocus();
+    void _openSection();
+    void _applyIcons();
+    void _fit();
+
+    std::optional<DateStyle> _dateStyle;
+    bool _isNew;
+    EditorSection _section;
+    Clock _clock;
+    EditorEdits _edits;
+    bool _closing = false;
+    bool _opened = false;
+    // The dialog fills a narrow window and follows it.
+    bool _filling = false;
     std::optional<EditorResult> _result;
+    QPointer<QWidget> _fitWindow;
+
+    QToolButton* _cancel = nullptr;
+    QPushButton* _save = nullptr;
+    QPushButton* _another = nullptr;
+    QScrollArea* _scroll = nullptr;
+    QList<QLabel*> _headings;
+    EditorTaskSection* _taskSection = nullptr;
+    EditorDueSection* _dueSection = nullptr;
+    EditorRepeatSection* _repeatSection = nullptr;
+    EditorSeriesSection* _seriesSection = nullptr;
 };
 
 }  // namespace velmora

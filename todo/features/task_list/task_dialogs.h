@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "todo/features/lists/todo_list.h"
+
+class QWidget;
+
+namespace velmora {
+
+/// The "Move to" dialog: one option per list ("move-to-" + list id), showing its name. Gives
+/// the chosen list, or nothing when the dialog is closed otherwise.
+QCoro::Task<std::optional<TodoList>> chooseMoveTarget(QWidget* parent, QList<TodoList> targets);
+
+/// "Delete this task?" with the task's name and the buttons "Cancel" and "Delete"
+/// ("confirm-delete-task"); true after "Delete".
+QCoro::Task<bool> confirmDeleteTask(QWidget* parent, QString name);
+
+}  // namespace velmora

@@ -1,0 +1,175 @@
+#include "todo/features/task_list/task_list_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include "todo/features/preferences/calendar_days.h"
+#include "todo/features/task_list/task_row_delegate.h"
+#include "todo/features/task_list/task_rows_model.h"
+
+namespace velmora {
+namespace {
+
+const QDateTime kNow(QDate(2026, 3, 10), QTime(9, 30));
+
+Task undated(qint64 created, double priority, const QString& name = {}) {
+    return Task(created, QStringLiteral("list"),
+                name.isEmpty() ? QStringLiteral("Task %1").arg(created) : name, std::nullopt,
+                std::nullopt, priority);
+}
+
+// Rows: 0 overdue  1 now  2 task-3 (due now)  3 task-1  4 task-2  5 next  6 soon ...
+class TaskListViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RepeatRule weekly;
+        weekly.days = 7;
+        show({undated(1, 1.2, QStringLiteral("Read https://example.com/a today")),
+              undated(2, 1.6).withNotes(QStringLiteral("n")).withRepeat(weekly),
+              undated(3, 1.8).withDue(kNow)},
+             true);
+    }
+
+    void show(const QList<Task>& tasks, bool writable) {
+        model.setRows(TaskRows(groupTasks(tasks, kNow), kNow, [](TaskGroup) { return true; }),
+                      writable);
+        view.setRowsModel(&model);
+        view.resize(480, 640);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+
+    QPoint centerOf(const char* key) {
+        const QRect rect = view.partRect(QLatin1String(key));
+        EXPECT_TRUE(rect.isValid()) << key;
+        return rect.center();
+    }
+
+    void click(const char* key) {
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, centerOf(key));
+    }
+
+    TaskRowsModel model;
+    TaskListView view;
+};
+
+TEST_F(TaskListViewTest, ClickOnAPartReportsThatPartOfItsRow) {
+    QSignalSpy parts(&view, &TaskListView::partActivated);
+    const std::pair<const char*, RowPart> cases[] = {
+        {"check-2", RowPart::check},  {"notes-2", RowPart::notes}, {"repeat-2", RowPart::repeat},
+        {"when-3", RowPart::when},    {"task-3", RowPart::row},    {"group-next", RowPart::row},
+        {"count-next", RowPart::row}, {"add-soon", RowPart::add},
+    };
+    for (const auto& [key, part] : cases) {
+        parts.clear();
+        click(key);
+        ASSERT_EQ(parts.size(), 1) << key;
+        EXPECT_EQ(parts[0][0].toInt(), *model.rowOfKey(QLatin1String(key))) << key;
+        EXPECT_EQ(parts[0][1].value<RowPart>(), part) << key;
+    }
+}
+
+TEST_F(TaskListViewTest, LinkInTheNameOpensOnlyTheLink) {
+    QSignalSpy links(&view, &TaskListView::linkActivated);
+    QSignalSpy parts(&view, &TaskListView::partActivated);
+    const QRect name = view.partRect(QStringLiteral("task-1"));
+    // "Read " comes first; the address follows.
+    const QRect nameLine = view.rowDelegate()->partRect(
+        view.visualRect(model.index(*model.rowOfKey(QStringLiteral("task-1")))), model,
+        *model.rowOfKey(QStringLiteral("task-1")), RowPart::link);
+    const QFontMetrics& metrics = view.rowDelegate()->style().nameMetrics();
+    const QPoint onLink(nameLine.left() + metrics.horizontalAdvance(QStringLiteral("Read ")) + 10,
+                        nameLine.center().y());
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, onLink);
+    ASSERT_EQ(links.size(), 1);
+    EXPECT_EQ(links[0][0].toUrl(), QUrl(QStringLiteral("https://example.com/a")));
+    EXPECT_TRUE(parts.isEmpty());
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                      QPoint(nameLine.left() + 5, nameLine.center().y()));
+    EXPECT_EQ(parts.size(), 1);
+    EXPECT_TRUE(name.contains(nameLine));
+}
+
+TEST_F(TaskListViewTest, PressAndReleaseOnDifferentPartsDoesNothing) {
+    QSignalSpy parts(&view, &TaskListView::partActivated);
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, centerOf("check-2"));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, centerOf("notes-2"));
+    EXPECT_TRUE(parts.isEmpty());
+}
+
+TEST_F(TaskListViewTest, DragFromTheHandleDropsBetweenRows) {
+    QSignalSpy drops(&view, &TaskListView::dropped);
+    const QPoint handle = centerOf("drag-1");
+    // Below the middle of task-2's row: the gap after task-2 (place 5 of the full sequence).
+    const QRect target = view.visualRect(model.index(4));
+    const QPoint end(handle.x(), target.center().y() + 4);
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, handle);
+    for (int step = 1; step <= 5; ++step) {
+        QMouseEvent move(QEvent::MouseMove, handle + (end - handle) * step / 5,
+                         view.viewport()->mapToGlobal(handle + (end - handle) * step / 5),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &move);
+    }
+    EXPECT_TRUE(view.isDragging());
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, end);
+    ASSERT_EQ(drops.size(), 1);
+    EXPECT_EQ(drops[0][0].toInt(), 3);
+    EXPECT_EQ(drops[0][1].toInt(), 4);
+    EXPECT_FALSE(view.isDragging());
+}
+
+TEST_F(TaskListViewTest, DraggingElsewhereOnARowMovesNothing) {
+    QSignalSpy drops(&view, &TaskListView::dropped);
+    const QPoint start = centerOf("task-1") - QPoint(100, 0);
+    const QPoint end = start + QPoint(0, 120);
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, start);
+    QMouseEvent move(QEvent::MouseMove, end, view.viewport()->mapToGlobal(end), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &move);
+    EXPECT_FALSE(view.isDragging());
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, end);
+    EXPECT_TRUE(drops.isEmpty());
+}
+
+TEST_F(TaskListViewTest, ReadOnlyRowsHaveNoHandles) {
+    show({undated(1, 1.2)}, false);
+    EXPECT_FALSE(view.partRect(QStringLiteral("drag-1")).isValid());
+    EXPECT_TRUE(view.partRect(QStringLiteral("check-1")).isValid());
+}
+
+TEST_F(TaskListViewTest, KeysMoveTheSelectionAndActOnIt) {
+    QSignalSpy parts(&view, &TaskListView::partActivated);
+    view.setFocus();
+    view.setCurrentIndex(model.index(0));
+    QTest::keyClick(&view, Qt::Key_Down);
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_EQ(view.currentIndex().row(), 2);
+    EXPECT_TRUE(view.selectionModel()->isSelected(model.index(2)));
+    QTest::keyClick(&view, Qt::Key_Space);
+    QTest::keyClick(&view, Qt::Key_Return);
+    QTest::keyClick(&view, Qt::Key_Up);
+    QTest::keyClick(&view, Qt::Key_Space);
+    ASSERT_EQ(parts.size(), 3);
+    EXPECT_EQ(parts[0][1].value<RowPart>(), RowPart::check);
+    EXPECT_EQ(parts[1][1].value<RowPart>(), RowPart::row);
+    // A heading has no check box: Space toggles it.
+    EXPECT_EQ(parts[2][0].toInt(), 1);
+    EXPECT_EQ(parts[2][1].value<RowPart>(), RowPart::row);
+}
+
+TEST_F(TaskListViewTest, TheLastRowCanScrollAboveTheFloatingButton) {
+    QList<Task> many;
+    for (int i = 0; i < 40; ++i) {
+        many.append(undated(100 + i, 1.1 + i * 0.01));
+    }
+    show(many, true);
+    view.scrollToBottom();
+    const QModelIndex last = model.index(model.rowCount() - 1);
+    EXPECT_LE(view.visualRect(last).bottom(),
+              view.viewport()->height() - TaskListView::kBottomRoom);
+}
+
+}  // namespace
+}  // namespace velmora
