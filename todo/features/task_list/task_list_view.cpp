@@ -224,16 +224,18 @@ void TaskListView::leaveEvent(QEvent* event) {
 }
 
 void TaskListView::updateGeometries() {
-    QListView::updateGeometries();
-    if (!_model) {
-        return;
+    if (_model) {
+        // Room below the last row, so the floating button never covers it. It goes into the
+        // contents the base class sizes its scroll bar by: setting the range afterwards fought
+        // the base class, showing and hiding the bar without end when the rows nearly fill the
+        // view.
+        const int content = int(_model->rowCount()) * _delegate->style().rowHeight();
+        resizeContents(contentsSize().width(), content + kBottomRoom);
     }
-    // Room below the last row, so the floating button never covers it.
-    const int content = int(_model->rowCount()) * _delegate->style().rowHeight();
-    const int maximum = std::max(0, content + kBottomRoom - viewport()->height());
-    verticalScrollBar()->setRange(0, maximum);
-    verticalScrollBar()->setPageStep(viewport()->height());
-    verticalScrollBar()->setSingleStep(_delegate->style().rowHeight() / 2);
+    QListView::updateGeometries();
+    if (_model) {
+        verticalScrollBar()->setSingleStep(_delegate->style().rowHeight() / 2);
+    }
 }
 
 void TaskListView::startDrag(Qt::DropActions) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -19,6 +20,21 @@ Task undated(qint64 created, double priority, const QString& name = {}) {
                 name.isEmpty() ? QStringLiteral("Task %1").arg(created) : name, std::nullopt,
                 std::nullopt, priority);
 }
+
+// Counts how often a widget is shown or hidden.
+class VisibilityCounter : public QObject {
+public:
+    explicit VisibilityCounter(int* count) : _count(count) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+            ++*_count;
+        }
+        return false;
+    }
+
+private:
+    int* _count;
+};
 
 // Rows: 0 overdue  1 now  2 task-3 (due now)  3 task-1  4 task-2  5 next  6 soon ...
 class TaskListViewTest : public ::testing::Test {
@@ -169,6 +185,22 @@ TEST_F(TaskListViewTest, TheLastRowCanScrollAboveTheFloatingButton) {
     const QModelIndex last = model.index(model.rowCount() - 1);
     EXPECT_LE(view.visualRect(last).bottom(),
               view.viewport()->height() - TaskListView::kBottomRoom);
+}
+
+// Rows that fill the view but for the room below them: the scroll bar must settle, not show and
+// hide for ever (which kept the window busy at full load).
+TEST_F(TaskListViewTest, TheScrollBarSettlesWhenRowsNearlyFillTheView) {
+    const int rowHeight = view.rowDelegate()->style().rowHeight();
+    for (int room : {-TaskListView::kBottomRoom / 2, TaskListView::kBottomRoom / 2}) {
+        view.resize(480, model.rowCount() * rowHeight + room);
+        QTest::qWait(50);
+        int flips = 0;
+        VisibilityCounter counter(&flips);
+        view.verticalScrollBar()->installEventFilter(&counter);
+        QTest::qWait(100);
+        view.verticalScrollBar()->removeEventFilter(&counter);
+        EXPECT_LT(flips, 3) << "room " << room;
+    }
 }
 
 }  // namespace
