@@ -87,8 +87,11 @@ QCoro::Task<void> importInto(Screen screen, Engine sync, QString listId) {
     if (!stillShown(screen, sync)) {
         co_return;
     }
-    const std::optional<ImportResult> result = co_await showImportDialog(
-        screen, [sync, listId](QString text) { return readImport(sync, listId, std::move(text)); });
+    // A named local: GCC 12 destroys a lambda made inside a co_await expression twice.
+    const auto read = [sync, listId](QString text) {
+        return readImport(sync, listId, std::move(text));
+    };
+    const std::optional<ImportResult> result = co_await showImportDialog(screen, read);
     if (!result || !stillShown(screen, sync)) {
         co_return;
     }
@@ -105,10 +108,12 @@ QCoro::Task<void> findReplaceIn(Screen screen, Engine sync, QString listId) {
     if (!stillShown(screen, sync)) {
         co_return;
     }
+    // A named local: GCC 12 destroys a lambda made inside a co_await expression twice.
+    const auto tasksNow = [sync, listId] {
+        return sync ? sync->tasksFor(sync->currentListId(listId)) : QList<Task>();
+    };
     const std::optional<FindReplaceChoice> choice =
-        co_await showFindReplaceDialog(screen, [sync, listId] {
-            return sync ? sync->tasksFor(sync->currentListId(listId)) : QList<Task>();
-        });
+        co_await showFindReplaceDialog(screen, tasksNow);
     if (!choice || !stillShown(screen, sync)) {
         co_return;
     }
