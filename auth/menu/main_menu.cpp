@@ -1,6 +1,7 @@
 #include "auth/menu/main_menu.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QShortcut>
@@ -42,7 +43,7 @@ MainMenu::MainMenu(ProviderContainer& container, Router& router, MainMenuOptions
     setToolTip(tr("Menu"));
     setAccessibleName(tr("Menu"));
     setAutoRaise(true);
-    setIcon(themedIcon(QStringLiteral("more_vert"), palette().color(QPalette::ButtonText)));
+    _applyIcon();
     setIconSize(QSize(24, 24));
     _menu->setObjectName(QStringLiteral("list-menu-entries"));
 
@@ -65,6 +66,18 @@ MainMenu::MainMenu(ProviderContainer& container, Router& router, MainMenuOptions
 
     _addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { window()->close(); });
     connect(this, &QToolButton::clicked, this, &MainMenu::_showMenu);
+}
+
+void MainMenu::changeEvent(QEvent* event) {
+    QToolButton::changeEvent(event);
+    // The icon is drawn in the text colour, so it follows a theme switch.
+    if (event->type() == QEvent::PaletteChange) {
+        _applyIcon();
+    }
+}
+
+void MainMenu::_applyIcon() {
+    setIcon(themedIcon(QStringLiteral("more_vert"), palette().color(QPalette::ButtonText)));
 }
 
 void MainMenu::_addEntry(const QString& value, const QString& key, const QString& label,

@@ -58,7 +58,11 @@ signals:
     /// An entry was chosen.
     void chosen(const QString& value);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void _applyIcon();
     void _addEntry(const QString& value, const QString& key, const QString& label,
                    const QKeySequence& shortcut = {});
     void _addShortcut(const QKeySequence& keys, std::function<void()> run);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -208,6 +209,33 @@ TEST_F(MainMenuTest, SettingsDialogSwitchesAndStoresTheTheme) {
     // A choice made elsewhere shows at once in the open dialog.
     container().notifier(themeModeProvider).choose(ThemeMode::Dark);
     EXPECT_TRUE(dialog->findChild<QRadioButton*>(QStringLiteral("theme-dark"))->isChecked());
+}
+
+// The icon is drawn in the text colour: after a switch to a dark theme it must not stay dark on
+// the dark bar.
+TEST_F(MainMenuTest, IconFollowsThePalette) {
+    build(options(true));
+    const auto inkOf = [this] {
+        const QImage image = menu->icon().pixmap(24, 24).toImage();
+        QColor darkest = Qt::white;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alpha() > 200 && c.lightness() < darkest.lightness()) {
+                    darkest = c;
+                }
+            }
+        }
+        return darkest.lightness();
+    };
+    QPalette dark = menu->palette();
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    menu->setPalette(dark);
+    EXPECT_GT(inkOf(), 200);
+    QPalette light = menu->palette();
+    light.setColor(QPalette::ButtonText, Qt::black);
+    menu->setPalette(light);
+    EXPECT_LT(inkOf(), 60);
 }
 
 TEST(VersionTextTest, FormatsNameAndBuildNumber) {
