@@ -139,6 +139,7 @@ void TaskListScreen::_buildBar() {
     connect(_listsButton, &QToolButton::clicked, this,
             [this] { _router.go(QStringLiteral("/lists")); });
     _barLayout->addWidget(_listsButton);
+    _applyBarIcons();
     _setTitle(std::nullopt);
     _syncSpinner = new Spinner(20, _bar);
     _syncSpinner->hide();
@@ -412,6 +413,20 @@ void TaskListScreen::_applyWidth() {
     _side->setVisible(page && _wide);
     _filterButton->setVisible(page && !_wide);
     _filterNotice->setVisible(page && !_wide && _filter.isActive());
+}
+
+void TaskListScreen::_applyBarIcons() {
+    _listsButton->setIcon(
+        themedIcon(QStringLiteral("list"), themeOf(palette()).onSurfaceVariant, 24));
+}
+
+void TaskListScreen::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Icons are drawn in theme colours, so they follow a theme switch.
+    if (event->type() == QEvent::PaletteChange && _listsButton) {
+        _applyBarIcons();
+        _placeAddButton();
+    }
 }
 
 void TaskListScreen::_placeAddButton() {

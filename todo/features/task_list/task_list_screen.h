@@ -64,6 +64,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     enum class Mode { noEngine, loading, missing, page };
@@ -80,6 +81,7 @@ private:
     void _setWindowTitle(qsizetype openCount);
     void _applyWidth();
     void _placeAddButton();
+    void _applyBarIcons();
     void _followLocation(const TodoList& list);
 
     // Commands.

@@ -1,4 +1,5 @@
 #include <QLineEdit>
+#include <QToolButton>
 
 #include "todo/features/task_list/task_editor.h"
 #include "todo/features/task_list/tests/screen_fixture.h"
@@ -55,6 +56,16 @@ TEST_F(TaskListScreenTest, TheAddButtonAndTheNKeyAddTasksThroughTheEditor) {
         EXPECT_TRUE(shows(taskKeyOf(task))) << task.name().toStdString();
     }
     EXPECT_EQ(window->windowTitle(), "(2) Velmora Todo");
+}
+
+TEST_F(TaskListScreenTest, BarButtonsCarryIconsAndNames) {
+    open(QStringLiteral("/"), 600);
+    for (const char* key : {"lists-button", "filter-button"}) {
+        auto* button = find<QToolButton>(QLatin1String(key));
+        ASSERT_TRUE(button) << key;
+        EXPECT_FALSE(button->icon().isNull()) << key;
+        EXPECT_FALSE(button->accessibleName().isEmpty()) << key;
+    }
 }
 
 TEST_F(TaskListScreenTest, NTypedIntoTheSearchFieldStaysThere) {
