@@ -7,7 +7,9 @@ QString appStyleSheet(const AppTheme& t) {
     disabled.setAlphaF(0.12f);
     QColor disabledText = t.onSurface;
     disabledText.setAlphaF(0.38f);
+    // Plain-text dialog buttons: the style's stock OK/Cancel pictures clash with the icon set.
     return QStringLiteral(
+               "QDialogButtonBox { dialogbuttonbox-buttons-have-icons: 0; }"
                "QPushButton[filled=\"true\"] { background: %1; color: %2; border: none;"
                " border-radius: 20px; padding: 0 24px; min-height: 40px; font-weight: 600; }"
                "QPushButton[filled=\"true\"]:hover { background: %3; }"
