@@ -7,6 +7,13 @@
 
 namespace velmora {
 
+namespace {
+
+// Problems shown by name at once; beyond them the notice gives only their number.
+constexpr qsizetype kShownNotices = 8;
+
+}  // namespace
+
 TodoSync::TodoSync(std::shared_ptr<TodoRepository> repository, std::shared_ptr<CacheStore> store,
                    std::chrono::microseconds interval, QString userId, Clock clock,
                    RandomByte randomByte, std::unique_ptr<OneShotTimer> timer)
@@ -152,8 +159,20 @@ qsizetype TodoSync::pendingCount() const {
 
 void TodoSync::_notifyChanged() {
     if (!_closed) {
+        _unseenNotices.clear();
         emit changed();
     }
+}
+
+void TodoSync::_raiseNotice(const QString& text) {
+    if (!_unseenNotices.contains(text)) {
+        _unseenNotices.append(text);
+    }
+    QStringList shown = _unseenNotices.mid(0, kShownNotices);
+    if (_unseenNotices.size() > kShownNotices) {
+        shown.append(QStringLiteral("…and %1 more.").arg(_unseenNotices.size() - kShownNotices));
+    }
+    _notice = shown.join(QLatin1Char('\n'));
 }
 
 void TodoSync::_add(RecordPtr record) {

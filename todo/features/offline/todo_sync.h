@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPromise>
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -217,6 +218,9 @@ private:
     /// `_restore` with the snapshot's server tasks already keyed (off the UI thread).
     void _restore(const CacheSnapshot& snapshot, OrderedMap<Task> serverTasks);
     void _notifyChanged();
+    /// Shows a problem. Problems found before listeners hear of the first are shown together,
+    /// so that no lost change goes unreported.
+    void _raiseNotice(const QString& text);
     void _add(RecordPtr record);
     void _putServer(const Task& task);
     void _dropList(const QString& id);
@@ -266,6 +270,8 @@ private:
     bool _again = false;
     bool _closed = false;
     std::optional<QString> _notice;
+    // The problems raised since listeners were last told, which `_notice` shows together.
+    QStringList _unseenNotices;
     std::optional<QString> _loadError;
     // The run in progress; its future settles when the run ends.
     std::optional<QFuture<void>> _running;

@@ -189,10 +189,9 @@ void TodoSync::_rebase(const RecordPtr& record, const Task& task) {
             _dropFollowers(task);
         }
         if (merged.overwritten && ownChange) {
-            _notice =
-                quoted(task.name()) + QStringLiteral(
-                                          " was also changed on another device, so some of your "
-                                          "changes to it were not saved.");
+            _raiseNotice(quoted(task.name()) +
+                         QStringLiteral(" was also changed on another device, so some of your "
+                                        "changes to it were not saved."));
         }
     }
     if (sameContent(record->current(), task)) {

@@ -168,8 +168,9 @@ void TodoSync::_resolve(const ApiException& error) {
             _serverTasks.remove(key);
             if (record && record->base()) {
                 _records.remove(key);
-                _notice = quoted(record->current().name()) +
-                          QStringLiteral(" no longer exists, so your change to it was not saved.");
+                _raiseNotice(
+                    quoted(record->current().name()) +
+                    QStringLiteral(" no longer exists, so your change to it was not saved."));
             }
             continue;
         }
@@ -185,8 +186,8 @@ void TodoSync::_drop(const QList<RecordPtr>& batch, const ApiException& error) {
     for (const RecordPtr& record : batch) {
         _removeRecord(record);
     }
-    _notice = QStringLiteral("Could not save ") + quoted(batch.first()->current().name()) +
-              QStringLiteral(": ") + error.message();
+    _raiseNotice(QStringLiteral("Could not save ") + quoted(batch.first()->current().name()) +
+                 QStringLiteral(": ") + error.message());
 }
 
 }  // namespace velmora

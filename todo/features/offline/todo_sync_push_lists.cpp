@@ -137,13 +137,13 @@ void TodoSync::_refuseList(const ListRecordPtr& record, const ApiException& erro
         _listRefused(record, error);
     } else if (serverName) {
         if (*serverName != record->name()) {
-            _notice = quoted(*serverName) +
-                      QStringLiteral(" was changed on another device, so your rename to ") +
-                      quoted(record->name()) + QStringLiteral(" was not saved.");
+            _raiseNotice(quoted(*serverName) +
+                         QStringLiteral(" was changed on another device, so your rename to ") +
+                         quoted(record->name()) + QStringLiteral(" was not saved."));
         }
     } else {
-        _notice = QStringLiteral("Could not rename the list to ") + quoted(record->name()) +
-                  QStringLiteral(": ") + error.message();
+        _raiseNotice(QStringLiteral("Could not rename the list to ") + quoted(record->name()) +
+                     QStringLiteral(": ") + error.message());
     }
     _persist();
     _notifyChanged();
@@ -155,8 +155,8 @@ void TodoSync::_listRefused(const ListRecordPtr& record, const ApiException& err
     } else {
         _dropList(record->listId());
     }
-    _notice = QStringLiteral("Could not create the list ") + quoted(record->name()) +
-              QStringLiteral(": ") + error.message();
+    _raiseNotice(QStringLiteral("Could not create the list ") + quoted(record->name()) +
+                 QStringLiteral(": ") + error.message());
 }
 
 void TodoSync::_lostList(const QString& id) {
@@ -171,7 +171,7 @@ void TodoSync::_lostList(const QString& id) {
     if (shown) {
         text += QLatin1Char(' ') + quoted(shown->name());
     }
-    _notice = text + QStringLiteral(", so your unsent changes to it were not saved.");
+    _raiseNotice(text + QStringLiteral(", so your unsent changes to it were not saved."));
 }
 
 QCoro::Task<bool> TodoSync::_pushPreferences(RepositoryPtr repository) {
@@ -213,7 +213,7 @@ bool TodoSync::_preferencesRefused(const ApiException& error) {
     const int status = error.statusCode();
     if (status == 400) {
         _preferencePatch = Json::object();
-        _notice = QStringLiteral("Could not save your settings: ") + error.message();
+        _raiseNotice(QStringLiteral("Could not save your settings: ") + error.message());
         return true;
     }
     if (status == 404) {

@@ -196,7 +196,7 @@ QCoro::Task<void> TodoSync::_settleWrite(QPointer<TodoSync> engine, QCoro::Task<
     }
     co_await QFuture<void>(previous);
     if (!saved && reportFailure && engine) {
-        engine->_notice = QString::fromLatin1(saveFailedNotice);
+        engine->_raiseNotice(QString::fromLatin1(saveFailedNotice));
         engine->_notifyChanged();
     }
     done->addResult(saved);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/async/detach.h"
+#include "core/tests/support/event_loop.h"
 #include "core/tests/support/fault_proxy.h"
 #include "todo/features/offline/tests/sync_convergence.h"
 #include "todo/features/offline/tests/sync_devices.h"
@@ -249,6 +251,45 @@ TEST_F(IdClashTest, ATaskMadeElsewhereUnderTheSameIdIsNotTakenForTheUnsentOne) {
 
     expectConverged({&laptop, &phone});
     EXPECT_EQ(namesIn(laptop, inbox), QStringList({"Travel", "Pack"}));
+}
+
+class HeldPullTest : public TwoDevicesOneProxy, public ::testing::Test {};
+
+// The laptop deletes two tasks while its pull, held on the way, brings the phone's edits of
+// both: both deletions are undone in one step, and the laptop names both tasks, not the last.
+TEST_F(HeldPullTest, EveryDeletionUndoneInOnePullIsReported) {
+    TodoSync& laptop = throughProxy();
+    TodoSync& phone = direct();
+    const QString inbox = *laptop.defaultListId();
+    phone.save({phone.newTask(inbox).withName("Pack"), phone.newTask(inbox).withName("Travel")});
+    syncAll({&laptop, &phone});
+    for (const Task& task : phone.tasksFor(inbox)) {
+        phone.save({task.withNotes("Checked on the phone")});
+    }
+    awaitTask(phone.sync());
+    QStringList notices;
+    QObject::connect(&laptop, &TodoSync::changed, [&] {
+        if (laptop.notice() && !notices.contains(*laptop.notice())) {
+            notices.append(*laptop.notice());
+        }
+    });
+
+    _proxy.setDelay(300ms);
+    _proxy.enqueue(Fault::Delay);
+    detach(laptop.sync());
+    ASSERT_TRUE(waitUntil([&] { return _proxy.queuedFaults() == 0; }));
+    for (const Task& task : laptop.tasksFor(inbox)) {
+        laptop.deleteTask(task);
+    }
+    awaitTask(laptop.sync());
+    syncAll({&laptop, &phone});
+
+    expectConverged({&laptop, &phone});
+    EXPECT_EQ(namesIn(laptop, inbox), QStringList({"Pack", "Travel"}));
+    const QString shown = notices.join('\n');
+    for (const char* name : {"\"Pack\"", "\"Travel\""}) {
+        EXPECT_TRUE(shown.contains(name)) << name << " not in: " << shown.toStdString();
+    }
 }
 
 }  // namespace
