@@ -17,12 +17,13 @@ first=${2:-20270101}
 kills=${3:-200}
 jobs=${VELMORA_SOAK_JOBS:-2}
 build=${VELMORA_BUILD_DIR:-build}
+[[ $build == /* ]] || build=$PWD/$build
 tests="$build/todo/features/offline/offline_tests"
 logs=${VELMORA_SOAK_LOGS:-$(mktemp -d -t velmora-soak.XXXXXX)}
 mkdir -p "$logs"
 
 export QT_QPA_PLATFORM=offscreen
-export VELMORA_SERVER_BIN=${VELMORA_SERVER_BIN:-$PWD/$build/server/velmora_server}
+export VELMORA_SERVER_BIN=${VELMORA_SERVER_BIN:-$build/server/velmora_server}
 for binary in "$tests" "$VELMORA_SERVER_BIN"; do
   if [[ ! -x $binary ]]; then
     echo "missing $binary: build offline_tests and velmora_server first" >&2
