@@ -270,7 +270,17 @@ void ListShareDialog::_redraw() {
     const bool limit = atListShareLimit();
     if (_options.canManage) {
         _limitNotice->setVisible(limit);
-        _email->setEnabled(!_busy && !limit);
+        // Typing starts in the address field when the dialog opens and goes back there once a
+        // share or a load that disabled it is over.
+        const bool enabled = !_busy && !limit;
+        if (!enabled && focusWidget() == _email) {
+            _refocusEmail = true;
+        }
+        _email->setEnabled(enabled);
+        if (enabled && _refocusEmail) {
+            _refocusEmail = false;
+            _email->setFocus(Qt::OtherFocusReason);
+        }
         _shareButton->setEnabled(!_busy && !limit);
     }
     _errorLabel->setText(_error.value_or(QString()));

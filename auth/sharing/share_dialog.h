@@ -82,6 +82,8 @@ private:
     std::optional<QList<ShareMember>> _members;
     std::optional<QString> _error;
     bool _busy = false;
+    // The address field had the keyboard when it was last disabled (or the dialog just opened).
+    bool _refocusEmail = true;
     int _loadsStarted = 0;
     int _loadsRunning = 0;
 

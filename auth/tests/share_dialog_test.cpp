@@ -223,6 +223,7 @@ TEST_F(ShareDialogTest, AFullListTakesNobodyMoreUntilSomeoneIsRemoved) {
 TEST_F(ShareDialogTest, EnterSharesATrimmedAddressThenClearsTheFieldAndReloads) {
     open();
     waitIdle();
+    EXPECT_EQ(_dialog->focusWidget(), find("share-email")) << "typing starts in the field";
     typeEmail("   ");
     EXPECT_TRUE(_list->shared.isEmpty());
     EXPECT_EQ(_list->loads, 1);
