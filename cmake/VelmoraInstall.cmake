@@ -1,0 +1,54 @@
+# What `cmake --install` puts under the prefix, in two components: the desktop app ("app") and
+# the sync server ("server"). Paths are relative to the prefix, so a scratch prefix works too.
+include(GNUInstallDirs)
+
+set(VELMORA_HOMEPAGE_URL "https://velmora-todo.example.org" CACHE STRING
+  "Project website; the AppStream metainfo links it and its screenshots/ folder")
+
+# The App library is private to the executable: it lives in its own folder, found by run path.
+# Nothing else gets a run path (qt_standard_project_setup gives every target one by default).
+set(velmora_private_libdir lib/velmora-todo)
+set_target_properties(velmora_todo PROPERTIES INSTALL_RPATH "$ORIGIN/../${velmora_private_libdir}")
+set_target_properties(App PROPERTIES INSTALL_RPATH "")
+install(TARGETS velmora_todo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT app)
+install(TARGETS App LIBRARY DESTINATION ${velmora_private_libdir} COMPONENT app)
+
+install(FILES assets/velmora-todo.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT app)
+foreach(size 16 22 24 32 48 64 128 256 512)
+  install(FILES assets/hicolor/${size}x${size}/apps/velmora-todo.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps COMPONENT app)
+endforeach()
+install(FILES assets/hicolor/scalable/apps/velmora-todo.svg
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT app)
+configure_file(assets/org.velmora.todo.metainfo.xml.in
+  ${CMAKE_BINARY_DIR}/packaging/org.velmora.todo.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/org.velmora.todo.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT app)
+
+if(TARGET velmora_server)
+  set_target_properties(velmora_server PROPERTIES INSTALL_RPATH "")
+  install(TARGETS velmora_server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT server)
+  # Man pages are installed compressed, as Debian wants them.
+  set(velmora_man ${CMAKE_BINARY_DIR}/packaging/velmora_server.1.gz)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/packaging/server/velmora_server.1)
+  execute_process(COMMAND gzip -9 -n -c ${CMAKE_SOURCE_DIR}/packaging/server/velmora_server.1
+    OUTPUT_FILE ${velmora_man} COMMAND_ERROR_IS_FATAL ANY)
+  install(FILES ${velmora_man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT server)
+  # systemd looks in /usr/lib as well as /lib on Debian.
+  install(FILES packaging/server/velmora-server.service
+    DESTINATION lib/systemd/system COMPONENT server)
+  install(FILES packaging/server/velmora-server.sysusers
+    DESTINATION lib/sysusers.d RENAME velmora-server.conf COMPONENT server)
+endif()
+
+# What a packager checks: the launcher entry and the AppStream metadata are valid.
+if(VELMORA_BUILD_TESTS)
+  find_program(DESKTOP_FILE_VALIDATE desktop-file-validate REQUIRED)
+  find_program(APPSTREAMCLI appstreamcli REQUIRED)
+  add_test(NAME desktop_entry_is_valid
+    COMMAND ${DESKTOP_FILE_VALIDATE} ${CMAKE_SOURCE_DIR}/assets/velmora-todo.desktop)
+  add_test(NAME metainfo_is_valid COMMAND ${APPSTREAMCLI} validate --no-net
+    ${CMAKE_BINARY_DIR}/packaging/org.velmora.todo.metainfo.xml)
+endif()
