@@ -71,8 +71,9 @@ class CalendarCache {
 public:
     void check() {
         const char* tz = std::getenv("TZ");
-        if ((tz != nullptr) != _hasTz || (tz != nullptr && _tz != tz)) {
+        if (!_zoneKnown || (tz != nullptr) != _hasTz || (tz != nullptr && _tz != tz)) {
             clear();
+            _zoneKnown = true;
             _hasTz = tz != nullptr;
             _tz = tz != nullptr ? tz : "";
             _zoneFile = _hasTz ? FileStamp{} : stampOf("/etc/localtime");
@@ -101,8 +102,7 @@ public:
     // Marks the zone unknown, so the next check starts afresh.
     void reset() {
         clear();
-        _hasTz = true;
-        _tz = kUnknownZone;
+        _zoneKnown = false;
     }
 
     qint64 dayOf(qint64 millis) {
@@ -144,9 +144,9 @@ public:
 private:
     QHash<qint64, qint64> _dayOfInstant;
     QHash<qint64, qint64> _noonOfDay;
-    static constexpr const char* kUnknownZone = "\x01";  // never a real TZ value
-    bool _hasTz = true;
-    std::string _tz = kUnknownZone;
+    bool _zoneKnown = false;
+    bool _hasTz = false;
+    std::string _tz;
     FileStamp _zoneFile;
     unsigned _calls = 0;
     std::chrono::steady_clock::time_point _checkedAt;
