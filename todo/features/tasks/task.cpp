@@ -150,10 +150,13 @@ double Task::priorityAt(const QDateTime& now) const {
 }
 
 double Task::priorityOnDay(qint64 today) const {
+    return priorityInDays(_due ? daysFromDay(*_due, today) : 0);
+}
+
+double Task::priorityInDays(qint64 days) const {
     if (!_due) {
         return _storedPriority && *_storedPriority != 0 ? *_storedPriority : kDefaultPriority;
     }
-    const qint64 days = daysFromDay(*_due, today);
     if (days < 0) {
         return -1.0 / (double(days) - 1.01);
     }

@@ -58,6 +58,9 @@ public:
     double priorityAt(const QDateTime& now) const;
     /// `priorityAt` for a local day given as a Julian day number (`localDayOf(now)`).
     double priorityOnDay(qint64 today) const;
+    /// `priorityOnDay` of a day from which the due day is `daysToDue` calendar days away; the
+    /// distance is not read for a task without a due date.
+    double priorityInDays(qint64 daysToDue) const;
 
     // Each change has a const& form, which copies the field map once, and a && form for chains
     // (task.withName(a).withNotes(b)), which changes a map that nobody else holds in place.

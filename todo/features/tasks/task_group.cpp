@@ -41,14 +41,11 @@ int openLevelOf(double priority) {
     return int(std::clamp(std::floor(priority), 0.0, 7.0));
 }
 
-std::optional<TaskGroup> groupOnDay(const Task& task, qint64 today) {
-    if (!task.completed()) {
-        if (task.due() && task.availableDays() &&
-            daysFromDay(*task.due(), today) > *task.availableDays()) {
-            return TaskGroup::unavailable;
-        }
-        return TaskGroup::_open(openLevelOf(task.priorityOnDay(today)));
-    }
+qint64 daysToDueOf(const Task& task, qint64 today) {
+    return task.due() ? daysFromDay(*task.due(), today) : 0;
+}
+
+std::optional<TaskGroup> completedGroupOf(const Task& task, qint64 today) {
     const qint64 age = -daysFromDay(*task.completed(), today);
     for (int i = TaskGroup::kCount - 1; i >= 0; --i) {
         if (kGroups[i].ageDays >= 0 && age < kGroups[i].ageDays) {
@@ -56,6 +53,13 @@ std::optional<TaskGroup> groupOnDay(const Task& task, qint64 today) {
         }
     }
     return std::nullopt;
+}
+
+std::optional<TaskGroup> groupOnDay(const Task& task, qint64 today) {
+    if (task.completed()) {
+        return completedGroupOf(task, today);
+    }
+    return openGroupOf(task, daysToDueOf(task, today));
 }
 
 // The sort keys of one task, computed once per grouping.
@@ -142,6 +146,13 @@ int compareDoubles(double a, double b) {
     return aNaN == bNaN ? 0 : (aNaN ? 1 : -1);
 }
 
+TaskGroup openGroupOf(const Task& task, qint64 daysToDue) {
+    if (task.due() && task.availableDays() && daysToDue > *task.availableDays()) {
+        return TaskGroup::unavailable;
+    }
+    return TaskGroup::_open(openLevelOf(task.priorityInDays(daysToDue)));
+}
+
 std::optional<TaskGroup> groupOf(const Task& task, const QDateTime& now) {
     return groupOnDay(task, localDayOf(now));
 }
@@ -154,18 +165,26 @@ GroupedTasks groupTasks(const QList<Task>& tasks, const QDateTime& now) {
         if (task.deleted()) {
             continue;
         }
-        const std::optional<TaskGroup> group = groupOnDay(task, today);
-        if (!group) {
+        // One day distance per task: the group and the sort key share it.
+        if (task.completed()) {
+            if (const std::optional<TaskGroup> group = completedGroupOf(task, today)) {
+                keys[group->index()].push_back({*task.completed(), 0, task.created(), i});
+            }
             continue;
         }
-        keys[group->index()].push_back(
-            {task.completed().value_or(0), task.priorityOnDay(today), task.created(), i});
+        const qint64 daysToDue = daysToDueOf(task, today);
+        keys[openGroupOf(task, daysToDue).index()].push_back(
+            {0, task.priorityInDays(daysToDue), task.created(), i});
     }
     GroupedTasks grouped;
     for (const TaskGroup group : TaskGroup::values()) {
         std::vector<SortKey>& list = keys[group.index()];
-        std::stable_sort(list.begin(), list.end(), [&tasks](const SortKey& a, const SortKey& b) {
-            return compareKeys(a, b, !tasks[a.index].completed()) < 0;
+        // A group holds only open or only completed tasks. The keys alone decide, without a
+        // look at the tasks themselves, and the input position keeps equal keys in their order.
+        const bool open = !group.isCompleted();
+        std::sort(list.begin(), list.end(), [open](const SortKey& a, const SortKey& b) {
+            const int byKeys = compareKeys(a, b, open);
+            return byKeys != 0 ? byKeys < 0 : a.index < b.index;
         });
         QList<Task>& out = grouped[group];
         out.reserve(qsizetype(list.size()));

@@ -65,6 +65,10 @@ private:
 /// The task's group at `now`, or none when it was completed a year ago or more.
 std::optional<TaskGroup> groupOf(const Task& task, const QDateTime& now);
 
+/// The group of an open task on a day from which its due day is `daysToDue` calendar days away
+/// (not read for a task without a due date).
+TaskGroup openGroupOf(const Task& task, qint64 daysToDue);
+
 /// The tasks by group, each group sorted by `compareTasks`; deleted and too old tasks left out.
 GroupedTasks groupTasks(const QList<Task>& tasks, const QDateTime& now);
 
