@@ -97,6 +97,7 @@ public:
     void clear() {
         _dayOfInstant.clear();
         _noonOfDay.clear();
+        _momentOfInstant.clear();
     }
 
     // Marks the zone unknown, so the next check starts afresh.
@@ -117,6 +118,21 @@ public:
         const qint64 day = computeDayOf(millis);
         _dayOfInstant.insert(millis, day);
         return day;
+    }
+
+    // A copy of a QDateTime costs no conversion; making one from an instant costs two.
+    QDateTime momentOf(qint64 millis) {
+        millis = clampMillis(millis);
+        const auto found = _momentOfInstant.constFind(millis);
+        if (found != _momentOfInstant.constEnd()) {
+            return found.value();
+        }
+        if (_momentOfInstant.size() >= kMostCachedInstants) {
+            _momentOfInstant.clear();
+        }
+        const QDateTime moment = QDateTime::fromMSecsSinceEpoch(millis);
+        _momentOfInstant.insert(millis, moment);
+        return moment;
     }
 
     qint64 noonOf(qint64 julianDay) {
@@ -144,6 +160,7 @@ public:
 private:
     QHash<qint64, qint64> _dayOfInstant;
     QHash<qint64, qint64> _noonOfDay;
+    QHash<qint64, QDateTime> _momentOfInstant;
     bool _zoneKnown = false;
     bool _hasTz = false;
     std::string _tz;
@@ -183,7 +200,7 @@ qint64 daysAway(const QDateTime& a, const QDateTime& b) {
 }
 
 QDateTime fromMillis(qint64 millis) {
-    return QDateTime::fromMSecsSinceEpoch(clampMillis(millis));
+    return cache().momentOf(millis);
 }
 
 QDateTime addDays(const QDateTime& moment, qint64 days) {

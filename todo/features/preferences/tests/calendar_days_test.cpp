@@ -83,6 +83,12 @@ TEST_P(CalendarDaysTest, CachedConversionsAgreeWithTheCalendar) {
         ASSERT_EQ(localDayOf(millis), moment.date().toJulianDay());
         ASSERT_EQ(localDayOf(millis), localDayOf(moment));
         ASSERT_EQ(noonMillisOfDay(localDayOf(millis)), noonOf(moment).toMSecsSinceEpoch());
+        // Asked twice: the second answer comes from the cache.
+        for (int pass = 0; pass < 2; ++pass) {
+            ASSERT_EQ(fromMillis(millis), moment);
+            ASSERT_EQ(fromMillis(millis).date(), moment.date());
+            ASSERT_EQ(fromMillis(millis).time(), moment.time());
+        }
     }
 }
 
@@ -102,9 +108,12 @@ TEST(CalendarDaysZoneChange, TheCacheFollowsAChangeOfZone) {
     {
         TimeZoneScope zone("UTC");
         utcDay = localDayOf(instant);
+        EXPECT_EQ(fromMillis(instant).time(), QTime(23, 0));
     }
     TimeZoneScope zone("Europe/Berlin");
     EXPECT_EQ(localDayOf(instant), utcDay + 1);
+    EXPECT_EQ(fromMillis(instant).date(), QDate(2026, 6, 2));
+    EXPECT_EQ(fromMillis(instant).time(), QTime(1, 0));
     EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(noonMillisOfDay(utcDay)).time(), QTime(12, 0));
 }
 
