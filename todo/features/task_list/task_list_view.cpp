@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include "core/widgets/wheel_pull.h"
 #include "todo/features/task_list/task_drop.h"
 #include "todo/features/task_list/task_row_delegate.h"
 #include "todo/features/task_list/task_rows_model.h"
@@ -14,8 +15,6 @@ namespace velmora {
 
 namespace {
 
-// Wheel travel past the top, in eighths of a degree, that counts as pulling the list down.
-constexpr int kPullDistance = 360;
 constexpr int kScrollMargin = 32;
 
 }  // namespace
@@ -39,9 +38,8 @@ TaskListView::TaskListView(QWidget* parent)
     viewport()->setBackgroundRole(QPalette::Window);
     _scrollTimer.setInterval(30);
     connect(&_scrollTimer, &QTimer::timeout, this, &TaskListView::_autoScroll);
-    _pullReset.setSingleShot(true);
-    _pullReset.setInterval(600);
-    connect(&_pullReset, &QTimer::timeout, this, [this] { _pull = 0; });
+    _wheelPull = new WheelPull(this);
+    connect(_wheelPull, &WheelPull::pulled, this, &TaskListView::pulled);
 }
 
 void TaskListView::setRowsModel(TaskRowsModel* model) {
@@ -203,18 +201,7 @@ void TaskListView::_activateCurrent(RowPart part) {
 }
 
 void TaskListView::wheelEvent(QWheelEvent* event) {
-    const int delta = event->angleDelta().y();
-    QScrollBar* bar = verticalScrollBar();
-    if (delta > 0 && bar->value() == bar->minimum()) {
-        _pull += delta;
-        _pullReset.start();
-        if (_pull >= kPullDistance) {
-            _pull = 0;
-            emit pulled();
-        }
-    } else {
-        _pull = 0;
-    }
+    _wheelPull->take(*event);
     QListView::wheelEvent(event);
 }
 

@@ -12,6 +12,7 @@ namespace velmora {
 
 class TaskRowDelegate;
 class TaskRowsModel;
+class WheelPull;
 
 /// The reorderable row list of the task list ("task-list"): rows painted by `TaskRowDelegate`,
 /// clicks reported by part, a drag that starts only from a row's handle, and room below the
@@ -90,8 +91,7 @@ private:
     std::optional<Press> _press;
     std::optional<Drag> _drag;
     QTimer _scrollTimer;
-    int _pull = 0;
-    QTimer _pullReset;
+    WheelPull* _wheelPull;
 };
 
 }  // namespace velmora

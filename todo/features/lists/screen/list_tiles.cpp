@@ -4,13 +4,13 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "core/widgets/wheel_pull.h"
+
 namespace velmora {
 
 namespace {
 // Room below the last tile, so the floating "New list" button never hides its menu.
 constexpr int kRoomForButton = 88;
-// Three notches of a mouse wheel past the top.
-constexpr int kPullDistance = 360;
 }  // namespace
 
 ListTiles::ListTiles(QWidget* parent) : QScrollArea(parent) {
@@ -24,24 +24,12 @@ ListTiles::ListTiles(QWidget* parent) : QScrollArea(parent) {
     _layout->setSpacing(0);
     _layout->addStretch(1);
     setWidget(content);
-    _pullReset.setSingleShot(true);
-    _pullReset.setInterval(600);
-    connect(&_pullReset, &QTimer::timeout, this, [this] { _pull = 0; });
+    _wheelPull = new WheelPull(this);
+    connect(_wheelPull, &WheelPull::pulled, this, &ListTiles::pulled);
 }
 
 void ListTiles::wheelEvent(QWheelEvent* event) {
-    const int delta = event->angleDelta().y();
-    const QScrollBar* bar = verticalScrollBar();
-    if (delta > 0 && bar->value() == bar->minimum()) {
-        _pull += delta;
-        _pullReset.start();
-        if (_pull >= kPullDistance) {
-            _pull = 0;
-            emit pulled();
-        }
-    } else {
-        _pull = 0;
-    }
+    _wheelPull->take(*event);
     QScrollArea::wheelEvent(event);
 }
 

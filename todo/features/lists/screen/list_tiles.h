@@ -2,13 +2,14 @@
 
 #include <QList>
 #include <QScrollArea>
-#include <QTimer>
 
 #include "todo/features/lists/screen/list_tile.h"
 
 class QVBoxLayout;
 
 namespace velmora {
+
+class WheelPull;
 
 /// The scrolling column of list tiles, separated by thin dividers. New data updates the tiles in
 /// place; only tiles beyond the new count are added or removed.
@@ -39,9 +40,7 @@ private:
     QList<ListTile*> _tiles;
     // The divider above each tile but the first.
     QList<QFrame*> _dividers;
-    // How far the wheel has pulled past the top; forgotten after a pause.
-    int _pull = 0;
-    QTimer _pullReset;
+    WheelPull* _wheelPull;
 };
 
 }  // namespace velmora
