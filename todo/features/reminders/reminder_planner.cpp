@@ -1,6 +1,10 @@
 #include "todo/features/reminders/reminder_planner.h"
 
+#include <QHash>
 #include <QStringList>
+#include <algorithm>
+#include <array>
+#include <vector>
 
 #include "todo/features/preferences/calendar_days.h"
 #include "todo/features/tasks/task_group.h"
@@ -27,15 +31,70 @@ QDateTime timeOnDate(QDate date, int hhmm) {
     return localDateTime(date.addDays(days), QTime(int(rest / 60), int(rest % 60)));
 }
 
-QString sectionOf(TaskGroup group, const QList<Task>& tasks) {
-    QStringList lines{group.label()};
-    for (qsizetype i = 0; i < tasks.size() && i < kListedPerGroup; ++i) {
-        lines.append(QStringLiteral("  - ") + tasks[i].name());
+// The tasks of one group a reminder lists: the first in shown order and how many in all.
+struct Listing {
+    TaskGroup group;
+    QStringList names;
+    qsizetype count = 0;
+};
+
+QString sectionOf(const Listing& listing) {
+    QStringList lines{listing.group.label()};
+    for (const QString& name : listing.names) {
+        lines.append(QStringLiteral("  - ") + name);
     }
-    if (tasks.size() > kListedPerGroup) {
-        lines.append(QStringLiteral("  and %1 more").arg(tasks.size() - kListedPerGroup));
+    if (listing.count > kListedPerGroup) {
+        lines.append(QStringLiteral("  and %1 more").arg(listing.count - kListedPerGroup));
     }
     return lines.join(u'\n');
+}
+
+std::optional<Reminder> reminderOf(const QDateTime& at, const std::array<Listing, 2>& listings) {
+    QStringList sections;
+    qsizetype count = 0;
+    for (const Listing& listing : listings) {
+        if (listing.count > 0) {
+            sections.append(sectionOf(listing));
+            count += listing.count;
+        }
+    }
+    if (sections.isEmpty()) {
+        return std::nullopt;
+    }
+    const QString title = QStringLiteral("Velmora: %1 %2 to do")
+                              .arg(count)
+                              .arg(count == 1 ? QStringLiteral("task") : QStringLiteral("tasks"));
+    return Reminder{at, sections.join(QStringLiteral("\n\n")), title};
+}
+
+// An open task of the plan; `slot` indexes its due day among the distinct due days, -1 for none.
+struct OpenTask {
+    const Task* task;
+    qsizetype slot;
+};
+
+// The order of `groupTasks` within an open group: priority, then the older task, then input order.
+struct ShownOrder {
+    double priority;
+    qint64 created;
+    qsizetype index;
+    bool operator<(const ShownOrder& other) const {
+        if (const int byPriority = compareDoubles(priority, other.priority)) {
+            return byPriority < 0;
+        }
+        return created != other.created ? created < other.created : index < other.index;
+    }
+};
+
+Listing listingOf(TaskGroup group, std::vector<ShownOrder>& members,
+                  const std::vector<OpenTask>& open) {
+    const auto listed = std::min<qsizetype>(qsizetype(members.size()), kListedPerGroup);
+    std::partial_sort(members.begin(), members.begin() + listed, members.end());
+    Listing listing{group, {}, qsizetype(members.size())};
+    for (qsizetype i = 0; i < listed; ++i) {
+        listing.names.append(open[members[i].index].task->name());
+    }
+    return listing;
 }
 
 }  // namespace
@@ -53,10 +112,49 @@ QDateTime nextReminderTime(const QDateTime& now, int hhmm) {
 }
 
 QList<Reminder> planReminders(const QList<Task>& tasks, const QDateTime& now, int hhmm) {
+    // What `reminderFor` finds on each day, without grouping every task 14 times: the open tasks
+    // and their distinct due days are read once, and each day looks up one distance per due day.
+    std::vector<OpenTask> open;
+    std::vector<qint64> dueDays;
+    QHash<qint64, qsizetype> slotOfDay;
+    for (const Task& task : tasks) {
+        if (task.deleted() || task.completed()) {
+            continue;
+        }
+        qsizetype slot = -1;
+        if (task.due()) {
+            const qint64 day = localDayOf(*task.due());
+            slot = slotOfDay.value(day, qsizetype(dueDays.size()));
+            if (slot == qsizetype(dueDays.size())) {
+                slotOfDay.insert(day, slot);
+                dueDays.push_back(day);
+            }
+        }
+        open.push_back({&task, slot});
+    }
     const QDate first = localDate(nextReminderTime(now, hhmm));
+    std::vector<qint64> daysToDue(dueDays.size());
+    std::array<std::vector<ShownOrder>, 2> members;
     QList<Reminder> plan;
     for (int i = 0; i < kReminderPlanDays; ++i) {
-        if (auto reminder = reminderFor(tasks, timeOnDate(first.addDays(i), hhmm))) {
+        const QDateTime at = timeOnDate(first.addDays(i), hhmm);
+        const qint64 today = localDayOf(at);
+        for (std::size_t slot = 0; slot < dueDays.size(); ++slot) {
+            daysToDue[slot] = daysBetween(dueDays[slot], today);
+        }
+        members[0].clear();
+        members[1].clear();
+        for (qsizetype k = 0; k < qsizetype(open.size()); ++k) {
+            const Task& task = *open[k].task;
+            const qint64 days = open[k].slot < 0 ? 0 : daysToDue[open[k].slot];
+            const TaskGroup group = openGroupOf(task, days);
+            if (group == TaskGroup::overdue || group == TaskGroup::now) {
+                members[group == TaskGroup::overdue ? 0 : 1].push_back(
+                    {task.priorityInDays(days), task.created(), k});
+            }
+        }
+        if (auto reminder = reminderOf(at, {listingOf(TaskGroup::overdue, members[0], open),
+                                            listingOf(TaskGroup::now, members[1], open)})) {
             plan.append(std::move(*reminder));
         }
     }
@@ -65,22 +163,16 @@ QList<Reminder> planReminders(const QList<Task>& tasks, const QDateTime& now, in
 
 std::optional<Reminder> reminderFor(const QList<Task>& tasks, const QDateTime& at) {
     const GroupedTasks grouped = groupTasks(tasks, at);
-    QStringList sections;
-    qsizetype count = 0;
-    for (const TaskGroup group : {TaskGroup(TaskGroup::overdue), TaskGroup(TaskGroup::now)}) {
-        const QList<Task>& members = grouped[group];
-        if (!members.isEmpty()) {
-            sections.append(sectionOf(group, members));
-            count += members.size();
+    std::array<Listing, 2> listings{Listing{TaskGroup::overdue, {}, 0},
+                                    Listing{TaskGroup::now, {}, 0}};
+    for (Listing& listing : listings) {
+        const QList<Task>& members = grouped[listing.group];
+        listing.count = members.size();
+        for (qsizetype i = 0; i < members.size() && i < kListedPerGroup; ++i) {
+            listing.names.append(members[i].name());
         }
     }
-    if (sections.isEmpty()) {
-        return std::nullopt;
-    }
-    const QString title = QStringLiteral("Velmora: %1 %2 to do")
-                              .arg(count)
-                              .arg(count == 1 ? QStringLiteral("task") : QStringLiteral("tasks"));
-    return Reminder{at, sections.join(QStringLiteral("\n\n")), title};
+    return reminderOf(at, listings);
 }
 
 }  // namespace velmora

@@ -59,6 +59,46 @@ TEST_P(ReminderPlannerTest, TasksMoveFromNowToOverdueAsTheDaysPass) {
     EXPECT_EQ(plan[1].title, "Velmora: 1 task to do");
 }
 
+// The plan reads each task once, so it must list what grouping gives on each of its days: ties
+// of priority and of id keep the input order, and tasks move between groups across the changes.
+TEST_P(ReminderPlannerTest, ThePlanListsWhatEachDayGroupsTo) {
+    QList<Task> tasks;
+    for (int i = 0; i < 90; ++i) {
+        Task task(100 + i % 7, "l", QStringLiteral("Task %1").arg(i));
+        if (i % 2 == 0) {
+            task = std::move(task)
+                       .withDue(at(kToday.addDays(i % 23 - 8), QTime(12, 0)))
+                       .withNowDays(1 + i % 4)
+                       .withAvailableDays(i % 5 == 0 ? Json(i % 3) : Json());
+        } else {
+            task = std::move(task).withStoredPriority(0.5 + (i % 4) * 0.5);
+        }
+        if (i % 9 == 0) {
+            task = std::move(task).withCompleted(at(kToday, QTime(8, 0)).toMSecsSinceEpoch());
+        }
+        if (i % 11 == 0) {
+            task = std::move(task).withDeleted();
+        }
+        tasks.append(task);
+    }
+    const QDateTime now = at(kToday, QTime(10, 0));
+    const QDateTime first = nextReminderTime(now, 900);
+    QList<Reminder> expected;
+    for (int i = 0; i < kReminderPlanDays; ++i) {
+        if (auto reminder = reminderFor(tasks, addDays(first, i))) {
+            expected.append(*reminder);
+        }
+    }
+    ASSERT_EQ(expected.size(), kReminderPlanDays);
+    const QList<Reminder> plan = planReminders(tasks, now, 900);
+    ASSERT_EQ(plan.size(), expected.size());
+    for (qsizetype i = 0; i < plan.size(); ++i) {
+        EXPECT_EQ(plan[i].at, expected[i].at);
+        EXPECT_EQ(plan[i].title, expected[i].title);
+        EXPECT_EQ(plan[i].body, expected[i].body) << qPrintable(plan[i].at.toString());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Zones, ReminderPlannerTest, ::testing::ValuesIn(kTestTimeZones));
 
 TEST(ReminderFor, ListsTenTasksPerGroupAndCountsThemAll) {
