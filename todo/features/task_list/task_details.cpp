@@ -72,17 +72,17 @@ QWidget* buttonRow(BottomSheet* sheet, bool moveAllowed) {
     auto* row = new QWidget(sheet);
     auto* flow = new FlowLayout(row, 8);
     const QColor color = themeOf(sheet->palette()).primary;
-    for (const ActionButton& spec : actionButtons) {
-        if (spec.action == DetailsAction::move && !moveAllowed) {
+    for (const ActionButton& entry : actionButtons) {
+        if (entry.action == DetailsAction::move && !moveAllowed) {
             continue;
         }
-        auto* button = new QPushButton(themedIcon(QString::fromLatin1(spec.icon), color, 18),
-                                       translated(spec.label), row);
-        button->setObjectName(QStringLiteral("details-") + nameOf(spec.action));
+        auto* button = new QPushButton(themedIcon(QString::fromLatin1(entry.icon), color, 18),
+                                       translated(entry.label), row);
+        button->setObjectName(QStringLiteral("details-") + nameOf(entry.action));
         button->setProperty("outlined", true);
         button->setIconSize(QSize(18, 18));
         button->setAutoDefault(false);
-        const int code = firstActionCode + int(spec.action);
+        const int code = firstActionCode + int(entry.action);
         QObject::connect(button, &QPushButton::clicked, sheet,
                          [sheet, code] { sheet->done(code); });
         flow->addWidget(button);
