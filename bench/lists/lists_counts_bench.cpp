@@ -4,6 +4,7 @@
 #include <QCoroTask>
 #include <QEventLoop>
 
+#include "bench/support/finish_task.h"
 #include "core/storage/memory_key_value_store.h"
 #include "todo/features/lists/screen/to_do_count.h"
 #include "todo/features/offline/prefs_cache_store.h"
@@ -15,21 +16,6 @@ namespace {
 
 constexpr qint64 kFirstId = 1'700'000'000'000;
 constexpr qint64 kDay = 86'400'000;
-
-template <class T>
-void finish(QCoro::Task<T> task) {
-    QEventLoop loop;
-    bool done = false;
-    auto run = [&]() -> QCoro::Task<> {
-        co_await std::move(task);
-        done = true;
-        loop.quit();
-    };
-    auto running = run();
-    if (!done) {
-        loop.exec();
-    }
-}
 
 CacheSnapshot accountOf(int lists, int tasksPerList) {
     QList<TodoList> all;

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 
+#include "bench/support/finish_task.h"
 #include "core/api/api_client.h"
 #include "core/storage/sqlite_key_value_store.h"
 #include "todo/features/lists/todo_repository.h"
@@ -20,22 +21,6 @@ using namespace std::chrono_literals;
 
 constexpr int kRecords = 1000;
 constexpr qint64 kFirstId = 1'700'000'000'000;
-
-// Runs a task to its end on the event loop, sleeping while it waits.
-template <class T>
-void finish(QCoro::Task<T> task) {
-    QEventLoop loop;
-    bool done = false;
-    auto run = [&]() -> QCoro::Task<> {
-        co_await std::move(task);
-        done = true;
-        loop.quit();
-    };
-    auto running = run();
-    if (!done) {
-        loop.exec();
-    }
-}
 
 // `count` server tasks over ten lists, like a real account: names, notes on some, due dates on
 // a third; the first `kRecords` tasks also have a pending change.

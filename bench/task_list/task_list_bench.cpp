@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "bench/support/finish_task.h"
 #include "core/router/router.h"
 #include "core/storage/sqlite_key_value_store.h"
 #include "core/theme/app_style_sheet.h"
@@ -28,21 +29,6 @@ namespace {
 const char* const kWords[] = {"buy", "call", "fix", "plan", "read", "write", "clean", "book"};
 const char* const kTags[] = {"#home", "#work", "#errands", "#home/garden", "#family", "#q1"};
 const QString kList = QStringLiteral("local");
-
-template <class T>
-void finish(QCoro::Task<T> task) {
-    QEventLoop loop;
-    bool done = false;
-    auto run = [&]() -> QCoro::Task<> {
-        co_await std::move(task);
-        done = true;
-        loop.quit();
-    };
-    auto running = run();
-    if (!done) {
-        loop.exec();
-    }
-}
 
 // A third due within ±60 days (some hidden until close), a fifth completed within 400 days, a
 // tenth repeating with notes, tags in every name, stored priorities on some undated ones.
