@@ -1,4 +1,5 @@
 #include "todo/features/reminders/reminders_provider.h"
+#include "core/tests/support/switched_lifecycle.h"
 
 #include <gtest/gtest.h>
 
@@ -33,18 +34,6 @@ public:
 
 private:
     AuthState _first;
-};
-
-class SwitchedLifecycle : public AppLifecycle {
-public:
-    bool resumed() const override { return _resumed; }
-    void become(bool resumed) {
-        _resumed = resumed;
-        emit resumedChanged(resumed);
-    }
-
-private:
-    bool _resumed = true;
 };
 
 // The device's preferences; writes fail while the test says so.

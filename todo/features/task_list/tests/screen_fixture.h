@@ -19,6 +19,7 @@
 #include "core/storage/sqlite_key_value_store.h"
 #include "core/tests/support/await_task.h"
 #include "core/tests/support/event_loop.h"
+#include "core/tests/support/switched_lifecycle.h"
 #include "core/widgets/snack_bar.h"
 #include "todo/features/lists/todo_repository.h"
 #include "todo/features/offline/prefs_cache_store.h"
@@ -59,19 +60,6 @@ public:
 
 private:
     std::shared_ptr<State> _state;
-};
-
-/// The application going to the background and back, as the test says.
-class SwitchedLifecycle : public AppLifecycle {
-public:
-    bool resumed() const override { return _resumed; }
-    void become(bool resumed) {
-        _resumed = resumed;
-        emit resumedChanged(resumed);
-    }
-
-private:
-    bool _resumed = true;
 };
 
 /// The task list screen on a real engine and a real router: a guest engine on a temporary

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/platform/app_lifecycle.h"
+
+namespace velmora {
+
+/// The application going to the background and back, as the test says.
+class SwitchedLifecycle : public AppLifecycle {
+public:
+    bool resumed() const override { return _resumed; }
+    void become(bool resumed) {
+        _resumed = resumed;
+        emit resumedChanged(resumed);
+    }
+
+private:
+    bool _resumed = true;
+};
+
+}  // namespace velmora
