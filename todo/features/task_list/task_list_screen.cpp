@@ -105,6 +105,7 @@ TaskListScreen::TaskListScreen(ProviderContainer& container, Router& router,
     _addButton->setGraphicsEffect(shadow);
     _addButton->hide();
     connect(_addButton, &QPushButton::clicked, this, [this] { _runAddAction(); });
+    _applyIcons();
 
     _keys = new PageKeys(
         this, _primer, [this] { return _runAddAction(); }, [this] { _focusSearch(); });
@@ -139,7 +140,6 @@ void TaskListScreen::_buildBar() {
     connect(_listsButton, &QToolButton::clicked, this,
             [this] { _router.go(QStringLiteral("/lists")); });
     _barLayout->addWidget(_listsButton);
-    _applyBarIcons();
     _setTitle(std::nullopt);
     _syncSpinner = new Spinner(20, _bar);
     _syncSpinner->hide();
@@ -415,16 +415,17 @@ void TaskListScreen::_applyWidth() {
     _filterNotice->setVisible(page && !_wide && _filter.isActive());
 }
 
-void TaskListScreen::_applyBarIcons() {
-    _listsButton->setIcon(
-        themedIcon(QStringLiteral("list"), themeOf(palette()).onSurfaceVariant, 24));
+void TaskListScreen::_applyIcons() {
+    const AppTheme theme = themeOf(palette());
+    _listsButton->setIcon(themedIcon(QStringLiteral("list"), theme.onSurfaceVariant, 24));
+    _addButton->setIcon(themedIcon(QStringLiteral("add"), theme.onPrimary, 20));
 }
 
 void TaskListScreen::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     // Icons are drawn in theme colours, so they follow a theme switch.
-    if (event->type() == QEvent::PaletteChange && _listsButton) {
-        _applyBarIcons();
+    if (event->type() == QEvent::PaletteChange && _addButton) {
+        _applyIcons();
         _placeAddButton();
     }
 }
@@ -433,8 +434,6 @@ void TaskListScreen::_placeAddButton() {
     if (!_addButton->isVisible()) {
         return;
     }
-    const AppTheme theme = themeOf(palette());
-    _addButton->setIcon(themedIcon(QStringLiteral("add"), theme.onPrimary, 20));
     _addButton->adjustSize();
     _addButton->move(width() - _addButton->width() - 16, height() - _addButton->height() - 16);
     _addButton->raise();

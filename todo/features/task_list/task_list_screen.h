@@ -81,7 +81,7 @@ private:
     void _setWindowTitle(qsizetype openCount);
     void _applyWidth();
     void _placeAddButton();
-    void _applyBarIcons();
+    void _applyIcons();
     void _followLocation(const TodoList& list);
 
     // Commands.
