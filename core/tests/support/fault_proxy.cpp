@@ -238,6 +238,10 @@ void FaultProxyConnection::_handle(const HttpMessage& request) {
         case Fault::DropBeforeServer:
             _drop();
             return;
+        case Fault::LateToServer:
+            _proxy->_sendLate(requestBytes(request));
+            _drop();
+            return;
         case Fault::Status500:
         case Fault::Status503:
             _answer(answerBytes(statusAnswer(_fault), _method));
@@ -380,6 +384,27 @@ void FaultProxy::clearRecords() {
 
 int FaultProxy::connectionCount() const {
     return _connections;
+}
+
+int FaultProxy::lateAnswered() const {
+    return _lateAnswered;
+}
+
+void FaultProxy::_sendLate(const QByteArray& request) {
+    QTimer::singleShot(_delay, this, [this, request] {
+        auto* server = new QTcpSocket(this);
+        connect(server, &QTcpSocket::connected, server,
+                [server, request] { server->write(request); });
+        // The first bytes of the answer show the server has handled the request.
+        connect(server, &QTcpSocket::readyRead, this, [this, server] {
+            server->disconnect(this);
+            ++_lateAnswered;
+            server->abort();
+            server->deleteLater();
+        });
+        connect(server, &QTcpSocket::errorOccurred, server, &QObject::deleteLater);
+        server->connectToHost(QHostAddress::LocalHost, quint16(_targetPort));
+    });
 }
 
 Fault FaultProxy::_takeFault(const ProxiedRequest& request) {

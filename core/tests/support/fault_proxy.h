@@ -33,6 +33,9 @@ enum class Fault {
     /// The server's answer is sent with its full Content-Length but half its body, then the
     /// client's connection is closed. An answer without a body breaks as with the drops.
     CutBody,
+    /// The client's connection breaks at once, as with DropBeforeServer, but the request still
+    /// reaches the server after the proxy's delay, as one held up on the way would.
+    LateToServer,
 };
 
 /// One request as the client sent it.
@@ -79,7 +82,7 @@ public:
     void enqueue(const QList<Fault>& faults);
     /// Picks the fault of a request when the queue is empty.
     void setChooser(Chooser chooser);
-    /// How long Fault::Delay holds an answer back.
+    /// How long Fault::Delay holds an answer back and Fault::LateToServer a request.
     void setDelay(std::chrono::milliseconds delay);
     /// Forgets the queued faults and the chooser, so requests pass unchanged from now on.
     void clearFaults();
@@ -91,6 +94,8 @@ public:
     void clearRecords();
     /// Client connections accepted so far.
     int connectionCount() const;
+    /// Requests of Fault::LateToServer the server has answered so far.
+    int lateAnswered() const;
 
 private:
     friend class FaultProxyConnection;
@@ -98,6 +103,8 @@ private:
     // Consumes the fault for a request and records it.
     Fault _takeFault(const ProxiedRequest& request);
     void _accept();
+    // Sends a request the client no longer waits for, after the delay; counts the answer.
+    void _sendLate(const QByteArray& request);
 
     QTcpServer _listener;
     int _targetPort;
@@ -106,6 +113,7 @@ private:
     std::chrono::milliseconds _delay{1000};
     QList<ProxyRecord> _records;
     int _connections = 0;
+    int _lateAnswered = 0;
 };
 
 }  // namespace velmora

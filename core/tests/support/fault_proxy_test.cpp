@@ -104,6 +104,7 @@ TEST_F(FaultProxyTest, EachFaultReachesTheClientAndTheServerAsIntended) {
          {Outcome::Failed, 503, QStringLiteral("error")},
          false},
         {"cut body", Fault::CutBody, lost, true},
+        {"late to the server", Fault::LateToServer, lost, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
@@ -116,6 +117,7 @@ TEST_F(FaultProxyTest, EachFaultReachesTheClientAndTheServerAsIntended) {
         EXPECT_EQ(proxy.records().last().fault, row.fault);
     }
     EXPECT_EQ(proxy.requestCount(), int(std::size(rows)));
+    EXPECT_EQ(proxy.lateAnswered(), 1);
 }
 
 // Qt sends a request again by itself when its connection closes before any answer came, so

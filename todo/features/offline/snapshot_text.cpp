@@ -102,6 +102,14 @@ void appendRecord(std::string& out, const TaskRecord& record) {
     appendTask(out, record.current());
     out += ",\"sent\":";
     appendOptionalTask(out, record.sent());
+    if (!record.late().isEmpty()) {
+        out += ",\"late\":[";
+        for (const Task& task : record.late()) {
+            appendTask(out, task);
+            out += ',';
+        }
+        out.back() = ']';
+    }
     out += record.fromGuest() ? ",\"fromGuest\":true}" : "}";
 }
 

@@ -1,5 +1,7 @@
 #include "todo/features/offline/task_record.h"
 
+#include "todo/features/offline/merge_rules.h"
+#include "todo/features/offline/sent_evidence.h"
 #include "todo/features/offline/stored_json.h"
 #include "todo/features/offline/task_key.h"
 
@@ -8,6 +10,8 @@ namespace velmora {
 namespace {
 
 constexpr const char* kWhat = "task record";
+// Enough for the few sends a held-up network can still deliver.
+constexpr qsizetype kMostLate = 4;
 
 Json jsonOf(const std::optional<Task>& task) {
     return task ? task->toJson() : Json(nullptr);
@@ -19,6 +23,17 @@ std::optional<Task> optionalTask(const Json& json, const char* key) {
         return std::nullopt;
     }
     return Task::fromJson(value);
+}
+
+QList<Task> lateTasks(const Json& json) {
+    if (stored::memberOf(json, "late").is_null()) {
+        return {};
+    }
+    QList<Task> late;
+    for (const Json& task : stored::requiredObjectArray(json, "late", kWhat)) {
+        late.append(Task::fromJson(task));
+    }
+    return late;
 }
 
 }  // namespace
@@ -39,11 +54,43 @@ void TaskRecord::setCurrent(Task current) {
     ++_revision;
 }
 
+void TaskRecord::makeSentLate() {
+    if (!_sent) {
+        return;
+    }
+    _late.append(*std::exchange(_sent, std::nullopt));
+    if (_late.size() > kMostLate) {
+        _late.removeFirst();
+    }
+}
+
+const Task* TaskRecord::lateLike(const Task& task) const {
+    for (const Task& copy : _late) {
+        if (sameContent(copy, task)) {
+            return &copy;
+        }
+    }
+    // Another device may have changed it since it arrived.
+    for (const Task& copy : _late) {
+        if (sentEvidence(_base, copy, task, false) == SentEvidence::LikelyTaken) {
+            return &copy;
+        }
+    }
+    return nullptr;
+}
+
 Json TaskRecord::toJson() const {
     Json json = Json::object();
     json["base"] = jsonOf(_base);
     json["current"] = _current.toJson();
     json["sent"] = jsonOf(_sent);
+    if (!_late.isEmpty()) {
+        Json late = Json::array();
+        for (const Task& task : _late) {
+            late.push_back(task.toJson());
+        }
+        json["late"] = std::move(late);
+    }
     if (_fromGuest) {
         json["fromGuest"] = true;
     }
@@ -54,9 +101,11 @@ TaskRecord TaskRecord::fromJson(const Json& json) {
     stored::requireObject(json, kWhat);
     const Json& current = stored::memberOf(json, "current");
     stored::requireObject(current, "current task of a record");
-    return TaskRecord(optionalTask(json, "base"), Task::fromJson(current),
+    TaskRecord record(optionalTask(json, "base"), Task::fromJson(current),
                       optionalTask(json, "sent"),
                       stored::optionalBoolean(json, "fromGuest", kWhat));
+    record._late = lateTasks(json);
+    return record;
 }
 
 }  // namespace velmora

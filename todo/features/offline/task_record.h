@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <optional>
 
 #include "core/base/json.h"
@@ -18,6 +19,9 @@ public:
     const std::optional<Task>& base() const { return _base; }
     const Task& current() const { return _current; }
     const std::optional<Task>& sent() const { return _sent; }
+    /// Copies sent earlier whose answer never came and of which the server showed no sign: one
+    /// of them may still reach the server, held up on the way. Newest last.
+    const QList<Task>& late() const { return _late; }
     /// The change was made while nobody was signed in.
     bool fromGuest() const { return _fromGuest; }
     /// Changes with every `setCurrent`, so an answer for what was sent can tell whether
@@ -28,17 +32,24 @@ public:
     void setBase(std::optional<Task> base) { _base = std::move(base); }
     void setCurrent(Task current);
     void setSent(std::optional<Task> sent) { _sent = std::move(sent); }
+    /// Moves the sent copy, if any, to the late ones.
+    void makeSentLate();
+    void clearLate() { _late.clear(); }
+    /// The late copy `task` is, or looks built on, if any.
+    const Task* lateLike(const Task& task) const;
 
-    /// "base", "current", "sent", and "fromGuest" only when true.
+    /// "base", "current", "sent", "late" only when there are late copies, and "fromGuest" only
+    /// when true.
     Json toJson() const;
     /// Throws TypeError unless "current" is a task object, "base" and "sent" are task objects or
-    /// null, and "fromGuest" is a boolean or null.
+    /// null, "late" is an array of task objects or null, and "fromGuest" is a boolean or null.
     static TaskRecord fromJson(const Json& json);
 
 private:
     std::optional<Task> _base;
     Task _current;
     std::optional<Task> _sent;
+    QList<Task> _late;
     bool _fromGuest;
     quint64 _revision = 0;
 };

@@ -32,10 +32,12 @@ void TodoSync::save(const QList<Task>& tasks) {
                                               task, std::nullopt, isGuest()));
         } else {
             record->setCurrent(task);
-            // A change that came back to where it started is no change, unless it is in flight.
+            // A change that came back to where it started is no change, unless it is in flight
+            // or an earlier copy of it may still arrive.
             const bool backToStart =
                 record->base() ? sameContent(*record->base(), task) : task.deleted();
-            if (backToStart && !record->sent() && !_unanswered.contains(record)) {
+            if (backToStart && !record->sent() && record->late().isEmpty() &&
+                !_unanswered.contains(record)) {
                 _records.remove(key);
             }
         }

@@ -166,11 +166,16 @@ void TodoSync::_rebase(const RecordPtr& record, const Task& task) {
     if (_recordAt(record->key()) != record) {
         return;
     }
-    if (record->sent() && sameContent(*record->sent(), task)) {
-        // The server took what was sent.
+    // A copy that arrived late is what the server built on, whatever the base was.
+    const Task* late = record->lateLike(task);
+    const bool tookLate = late && sameContent(*late, task);
+    const std::optional<Task> ancestor = late ? std::optional<Task>(*late) : record->base();
+    record->clearLate();
+    if (tookLate || (record->sent() && sameContent(*record->sent(), task))) {
+        // The server took what was sent, now or earlier.
         record->setBase(task);
         record->setSent(std::nullopt);
-    } else if (!record->base()) {
+    } else if (!ancestor) {
         // A task made elsewhere under the same id.
         if (sameContent(record->current(), task)) {
             _removeRecord(record);
@@ -180,8 +185,8 @@ void TodoSync::_rebase(const RecordPtr& record, const Task& task) {
         return;
     } else {
         // Nothing of this device's own is lost when it changed nothing beyond the ancestor.
-        const bool ownChange = !sameContent(*record->base(), record->current());
-        const Merged merged = mergeTask(*record->base(), record->current(), task);
+        const bool ownChange = !sameContent(*ancestor, record->current());
+        const Merged merged = mergeTask(*ancestor, record->current(), task);
         record->setBase(task);
         record->setCurrent(merged.current);
         record->setSent(std::nullopt);
@@ -242,12 +247,16 @@ void TodoSync::_dropFollowers(const Task& task) {
     }
 }
 
+// The server showed no sign of what was sent. It may still arrive, held up on the way, so the
+// copy is kept to recognise it by, and a change it could overwrite stays pending to be sent.
 void TodoSync::_settleUnanswered() {
     QList<RecordPtr> settled;
     _records.forEach([&settled](const QString&, const RecordPtr& record) {
-        record->setSent(std::nullopt);
+        record->makeSentLate();
         const Task& current = record->current();
-        if (record->base() ? sameContent(*record->base(), current) : current.deleted()) {
+        const bool noChange =
+            record->base() ? sameContent(*record->base(), current) : current.deleted();
+        if (noChange && record->late().isEmpty()) {
             settled.append(record);
         }
     });

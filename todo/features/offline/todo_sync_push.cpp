@@ -132,6 +132,7 @@ void TodoSync::_confirm(const QList<RecordPtr>& batch, const QList<quint64>& rev
         const RecordPtr& record = batch[j];
         _putServer(answer[j]);
         record->setSent(std::nullopt);
+        record->clearLate();
         if (record->revision() == revisions[j]) {
             _removeRecord(record);
         } else {

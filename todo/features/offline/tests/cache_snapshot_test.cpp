@@ -67,6 +67,13 @@ TEST(CacheSnapshot, WrittenTextIsExactlyTheDumpedDocument) {
         tasks.append(task);
         records.append(TaskRecord(std::nullopt, task, task, true));
     }
+    // Late copies, one and two of them.
+    for (int copies = 1; copies <= 2; ++copies) {
+        for (int i = 0; i < copies; ++i) {
+            records[copies].makeSentLate();
+            records[copies].setSent(records[i].current());
+        }
+    }
     const CacheSnapshot snapshot({TodoList(awkward, awkward, "owner", -1)}, tasks, records,
                                  {ListRecord(awkward, awkward, awkward, 3)}, awkward, std::nullopt,
                                  {{"k", awkward.toStdString()}}, {{"n", nullptr}});

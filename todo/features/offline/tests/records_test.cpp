@@ -47,12 +47,48 @@ TEST(TaskRecord, ReadingRejectsEveryOtherShape) {
         {{"current", task}, {"sent", 5}},
         {{"current", task}, {"fromGuest", "yes"}},
         {{"current", {{"created", 1}}}},
+        {{"current", task}, {"late", task}},
+        {{"current", task}, {"late", Json::array({1})}},
     };
     for (const Json& shape : shapes) {
         SCOPED_TRACE(shape.dump());
         EXPECT_THROW(TaskRecord::fromJson(shape), TypeError);
     }
     EXPECT_FALSE(TaskRecord::fromJson({{"current", task}, {"fromGuest", nullptr}}).fromGuest());
+}
+
+// Copies sent without an answer may still reach the server: the newest few are kept and stored,
+// so that the task is recognised when one arrives, also after another device changed it.
+TEST(TaskRecord, KeepsTheNewestLateCopiesAndRecognisesWhatTheServerBuiltOnThem) {
+    TaskRecord record(std::nullopt, kTask);
+    EXPECT_EQ(record.toJson().dump().find("late"), std::string::npos);
+    for (int i = 1; i <= 6; ++i) {
+        record.setSent(kTask.withNotes(QString::number(i)));
+        record.makeSentLate();
+    }
+    EXPECT_EQ(record.sent(), std::nullopt);
+    QStringList notes;
+    for (const Task& copy : record.late()) {
+        notes.append(*copy.notes());
+    }
+    EXPECT_EQ(notes, QStringList({"3", "4", "5", "6"}));
+    EXPECT_EQ(TaskRecord::fromJson(record.toJson()).late(), record.late());
+
+    const struct {
+        const char* label;
+        Task server;
+        std::optional<QString> lateNotes;
+    } rows[] = {
+        {"the same", kTask.withNotes("5"), "5"},
+        {"renamed on another device", kTask.withNotes("4").withName("Buy oat milk"), "4"},
+        {"an older copy", kTask.withNotes("2"), "3"},
+        {"another task under the same id", Task(kTask.created(), "list-1", "Call Ann"), {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        const Task* late = record.lateLike(row.server);
+        EXPECT_EQ(late ? late->notes() : std::nullopt, row.lateNotes);
+    }
 }
 
 TEST(TaskRecord, EveryNewCurrentGetsANewRevisionEvenWhenEqual) {

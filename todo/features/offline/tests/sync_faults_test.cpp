@@ -143,6 +143,8 @@ struct LostAnswerCase {
     bool newTask;
     std::function<void(TodoSync& phone, const Task& task)> elsewhere;
     QStringList shown;
+    // The laptop's own change was lost to the phone's.
+    bool overwritten = false;
 };
 
 void PrintTo(const LostAnswerCase& c, std::ostream* out) {
@@ -229,6 +231,94 @@ INSTANTIATE_TEST_SUITE_P(
                        true,
                        [](TodoSync&, const Task&) {},
                        {"Water plants|Weekly"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct LateLandingCase {
+    const char* name;
+    // What the laptop does to its new task while the send is held up.
+    std::function<void(TodoSync& laptop, const Task& task)> meanwhile;
+    // What the phone does to the task once it arrived, before the laptop hears of it.
+    std::function<void(TodoSync& phone, const Task& task)> elsewhere;
+    QStringList shown;
+    // The laptop's own change was lost to the phone's.
+    bool overwritten = false;
+};
+
+void PrintTo(const LateLandingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LateLandingTest : public TwoDevicesOneProxy,
+                        public ::testing::TestWithParam<LateLandingCase> {};
+
+// The laptop's send of a new task breaks, but the request reaches the server later, after the
+// server answered the laptop's next pull without it: the send that follows meets the task
+// already there. It is the laptop's own task, so it is neither copied nor brought back.
+TEST_P(LateLandingTest, ASendArrivingAfterThePullIsTakenForTheSameTask) {
+    const LateLandingCase& c = GetParam();
+    TodoSync& laptop = _laptop.open("ana", _proxy.baseUrl(), _token, 3000ms);
+    TodoSync& phone = direct();
+    const QString inbox = *laptop.defaultListId();
+    auto step = std::make_shared<int>(0);
+    _proxy.setChooser([step](const ProxiedRequest& request) {
+        if (*step == 0 && request.path.startsWith(QStringLiteral("/api/v1/todo/changes"))) {
+            ++*step;
+            return Fault::LateToServer;
+        }
+        if (*step == 1 && request.path.startsWith(QStringLiteral("/api/v1/todo/sync"))) {
+            ++*step;
+            return Fault::Delay;
+        }
+        return Fault::None;
+    });
+
+    _proxy.setDelay(100ms);
+    laptop.save({laptop.newTask(inbox).withName("Water plants")});
+    awaitTask(laptop.sync());
+    ASSERT_EQ(_proxy.lateAnswered(), 0);
+    if (c.meanwhile) {
+        c.meanwhile(laptop, laptop.tasksFor(inbox).first());
+    }
+    _proxy.setDelay(1000ms);
+    detach(laptop.sync());
+    ASSERT_TRUE(waitUntil([&] { return _proxy.lateAnswered() == 1; }));
+    if (c.elsewhere) {
+        awaitTask(phone.sync());
+        c.elsewhere(phone, phone.tasksFor(inbox).first());
+        awaitTask(phone.sync());
+    }
+    awaitTask(laptop.sync());
+    ASSERT_EQ(*step, 2);
+    _proxy.clearFaults();
+    syncAll({&laptop, &phone});
+
+    expectConverged({&laptop, &phone});
+    EXPECT_EQ(shownIn(laptop, inbox), c.shown);
+    EXPECT_EQ(laptop.notice().has_value(), c.overwritten);
+}
+
+void addWeeklyNotes(TodoSync& laptop, const Task& task) {
+    laptop.save({task.withNotes("Weekly")});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LateLandingTest,
+    ::testing::Values(
+        LateLandingCase{"Unchanged", {}, {}, {"Water plants|"}},
+        LateLandingCase{"Edited", addWeeklyNotes, {}, {"Water plants|Weekly"}},
+        LateLandingCase{
+            "Deleted", [](TodoSync& laptop, const Task& task) { laptop.deleteTask(task); }, {}, {}},
+        LateLandingCase{"EditedAndGivenADueDateElsewhere",
+                        addWeeklyNotes,
+                        [](TodoSync& phone, const Task& task) {
+                            phone.save({task.withDue(QDateTime::currentDateTime().addDays(2))});
+                        },
+                        {"Water plants|Weekly"}},
+        LateLandingCase{"EditedAndDeletedElsewhere",
+                        addWeeklyNotes,
+                        [](TodoSync& phone, const Task& task) { phone.deleteTask(task); },
+                        {},
+                        true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class IdClashTest : public TwoDevicesOneProxy, public ::testing::Test {};
