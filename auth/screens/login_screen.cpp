@@ -17,13 +17,15 @@ namespace velmora {
 LoginScreen::LoginScreen(ProviderContainer& container, Router& router, QWidget* parent)
     : AccountScreen(container, router, QStringLiteral("Sign in"), QStringLiteral("login"), parent) {
     setObjectName(QStringLiteral("login-screen"));
-    if (container.read(authProvider).expired) {
-        auto* notice = new QLabel(
-            QStringLiteral("You were signed out. Sign in again to keep your lists in sync."), this);
-        notice->setObjectName(QStringLiteral("session-ended-notice"));
-        notice->setWordWrap(true);
-        form()->addWidget(notice);
-    }
+    _expiredNotice = new QLabel(
+        QStringLiteral("You were signed out. Sign in again to keep your lists in sync."), this);
+    _expiredNotice->setObjectName(QStringLiteral("session-ended-notice"));
+    _expiredNotice->setWordWrap(true);
+    _expiredNotice->setVisible(container.read(authProvider).expired);
+    form()->addWidget(_expiredNotice);
+    _sessionChanges = container.listen(authProvider, [this](const AuthState& state) {
+        _expiredNotice->setVisible(state.expired);
+    });
     _email = addField(QStringLiteral("Email"), QStringLiteral("login-email"),
                       [](const QString& text) -> std::optional<QString> {
                           if (text.trimmed().isEmpty()) {

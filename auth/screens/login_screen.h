@@ -1,6 +1,9 @@
 #pragma once
 
 #include "auth/screens/account_screen.h"
+#include "core/providers/provider_container.h"
+
+class QLabel;
 
 namespace velmora {
 
@@ -15,6 +18,10 @@ protected:
 private:
     void _submit();
 
+    // Follows the session: a start whose restore rejects the token passes through "expired" on
+    // its way to a plain sign-out, which shows no notice.
+    QLabel* _expiredNotice;
+    ProviderSubscription _sessionChanges;
     FormField* _email;
     FormField* _password;
 };

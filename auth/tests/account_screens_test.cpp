@@ -66,10 +66,15 @@ protected:
         awaitTask(container.notifier(authProvider).logout());
     }
 
+    bool noticeShown() {
+        auto* notice = find<QLabel>("session-ended-notice");
+        return notice && notice->isVisible();
+    }
+
     ReferenceServer server;
-    ProviderContainer container{
-        {tokenStoreProvider.overrideWithValue(std::make_shared<MemoryTokenStore>()),
-         apiBaseUrlProvider.overrideWithValue(server.baseUrl())}};
+    std::shared_ptr<MemoryTokenStore> tokens = std::make_shared<MemoryTokenStore>();
+    ProviderContainer container{{tokenStoreProvider.overrideWithValue(tokens),
+                                 apiBaseUrlProvider.overrideWithValue(server.baseUrl())}};
     Router router{{{QStringLiteral("/login"),
                     [this](const RouteMatch&, Router& r, QWidget* p) {
                         return new LoginScreen(container, r, p);
@@ -152,11 +157,24 @@ TEST_F(AccountScreensTest, GuestWarningKeepsFieldsAndContinueMakesGuest) {
 }
 
 TEST_F(AccountScreensTest, ExpiredSessionShowsNotice) {
-    EXPECT_EQ(find<QLabel>("session-ended-notice"), nullptr);
+    EXPECT_FALSE(noticeShown());
     container.notifier(authProvider).sessionExpired();
     open(QStringLiteral("/register"));
     open(QStringLiteral("/login"));
-    ASSERT_NE(find<QLabel>("session-ended-notice"), nullptr);
+    EXPECT_TRUE(noticeShown());
+}
+
+// At a start with a revoked token the screen may open in the moment the session is "expired",
+// before the restore's own rejection signs out without a notice.
+TEST_F(AccountScreensTest, TheNoticeGoesWhenTheRestoreEndsTheSessionItself) {
+    container.notifier(authProvider).sessionExpired();
+    open(QStringLiteral("/register"));
+    open(QStringLiteral("/login"));
+    ASSERT_TRUE(noticeShown());
+    awaitTask(tokens->write(QStringLiteral("revoked")));
+    awaitTask(container.notifier(authProvider).restoreSession());
+    EXPECT_EQ(container.read(authProvider), AuthState::signedOut(false));
+    EXPECT_FALSE(noticeShown());
 }
 
 }  // namespace
