@@ -390,7 +390,12 @@ int FaultProxy::lateAnswered() const {
     return _lateAnswered;
 }
 
+int FaultProxy::lateWaiting() const {
+    return _lateWaiting;
+}
+
 void FaultProxy::_sendLate(const QByteArray& request) {
+    ++_lateWaiting;
     QTimer::singleShot(_delay, this, [this, request] {
         auto* server = new QTcpSocket(this);
         connect(server, &QTcpSocket::connected, server,
@@ -399,10 +404,15 @@ void FaultProxy::_sendLate(const QByteArray& request) {
         connect(server, &QTcpSocket::readyRead, this, [this, server] {
             server->disconnect(this);
             ++_lateAnswered;
+            --_lateWaiting;
             server->abort();
             server->deleteLater();
         });
-        connect(server, &QTcpSocket::errorOccurred, server, &QObject::deleteLater);
+        connect(server, &QTcpSocket::errorOccurred, this, [this, server] {
+            server->disconnect(this);
+            --_lateWaiting;
+            server->deleteLater();
+        });
         server->connectToHost(QHostAddress::LocalHost, quint16(_targetPort));
     });
 }

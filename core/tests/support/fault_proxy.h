@@ -96,6 +96,8 @@ public:
     int connectionCount() const;
     /// Requests of Fault::LateToServer the server has answered so far.
     int lateAnswered() const;
+    /// Requests of Fault::LateToServer not yet answered by the server nor failed.
+    int lateWaiting() const;
 
 private:
     friend class FaultProxyConnection;
@@ -114,6 +116,7 @@ private:
     QList<ProxyRecord> _records;
     int _connections = 0;
     int _lateAnswered = 0;
+    int _lateWaiting = 0;
 };
 
 }  // namespace velmora

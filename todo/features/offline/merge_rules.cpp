@@ -137,7 +137,15 @@ Merged mergeTask(const Task& base, const Task& mine, const Task& theirs) {
         return {theirs, !mine.deleted(), mineStartedFollowUp};
     }
     if (mine.deleted()) {
-        return {theirs, true, false};
+        // The deletion is undone. A follow-up started here before deleting stays linked, so that
+        // checking the task off again makes no second one; one started elsewhere replaces it.
+        if (!mineStartedFollowUp) {
+            return {theirs, true, false};
+        }
+        if (startedFollowUp(base, theirs)) {
+            return {theirs, true, true};
+        }
+        return {theirs.withNext(mine.next()), true, false};
     }
     Picker picker;
     Json fields = mergedFields(picker, base, mine, theirs);

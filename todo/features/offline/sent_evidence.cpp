@@ -62,13 +62,15 @@ SentEvidence changedMembers(const Task& base, const Task& sent, const Task& serv
 }
 
 // A new task: another device's edit keeps most of it, while another device's own task under
-// the same id shares nothing with it but by chance.
+// the same id shares nothing with it but by chance. Only text counts: dates and repeat rules are
+// often the same for tasks made at the same moment, most of all for the follow-ups of a check-off.
 SentEvidence sharedMembers(const Task& sent, const Task& server) {
     if (!sent.name().isEmpty() && sent.name() == server.name()) {
         return SentEvidence::LikelyTaken;
     }
     for (const auto& [key, value] : sent.fields().items()) {
-        if (!value.is_null() && sameValue(value, fieldOf(server, key))) {
+        const bool text = value.is_string() && !value.get_ref<const std::string&>().empty();
+        if (text && sameValue(value, fieldOf(server, key))) {
             return SentEvidence::LikelyTaken;
         }
     }

@@ -70,7 +70,11 @@ const Task* TaskRecord::lateLike(const Task& task) const {
             return &copy;
         }
     }
-    // Another device may have changed it since it arrived.
+    // Another device may have changed a new task since it arrived. A change to a task the
+    // server had keeps its base as the ancestor: a guess could hide that it started a follow-up.
+    if (_base) {
+        return nullptr;
+    }
     for (const Task& copy : _late) {
         if (sentEvidence(_base, copy, task, false) == SentEvidence::LikelyTaken) {
             return &copy;

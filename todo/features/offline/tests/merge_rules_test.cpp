@@ -114,6 +114,12 @@ const MergeCase kMergeCases[] = {
      kBase.withDeleted(), true, true},
     {"deleted here, changed elsewhere", kBase, kBase.withDeleted(), kBase.withName("Theirs"),
      kBase.withName("Theirs"), true, false},
+    {"checked off and deleted here, changed elsewhere", kBase,
+     kBase.withCompleted(10).withNext(2001).withDeleted(), kBase.withName("Theirs"),
+     kBase.withName("Theirs").withNext(2001), true, false},
+    {"checked off and deleted here, checked off elsewhere", kBase,
+     kBase.withCompleted(10).withNext(2001).withDeleted(), kBase.withCompleted(20).withNext(3001),
+     kBase.withCompleted(20).withNext(3001), true, true},
 };
 
 TEST(MergeTask, MergesMemberByMemberAndFieldByField) {

@@ -4,6 +4,7 @@
 #include <QSet>
 #include <random>
 
+#include "core/tests/support/event_loop.h"
 #include "core/tests/support/fault_proxy.h"
 #include "todo/features/offline/task_key.h"
 #include "todo/features/offline/tests/sync_convergence.h"
@@ -66,6 +67,8 @@ public:
             _noteNotice(device);
         }
         _proxy.clearFaults();
+        // A request held up on the way may still change the server; the check starts after it.
+        EXPECT_TRUE(waitUntil([this] { return _proxy.lateWaiting() == 0; }, 5000));
         syncAll(_engines, 12);
         for (int device = 0; device < kDevices; ++device) {
             _noteNotice(device);
@@ -117,13 +120,14 @@ private:
     int _pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(_random); }
 
     Fault _randomFault() {
-        static constexpr Fault faults[] = {Fault::DropBeforeServer, Fault::DropAfterServer,
-                                           Fault::Status500,        Fault::Status503,
-                                           Fault::CutBody,          Fault::Delay};
+        static constexpr Fault faults[] = {
+            Fault::DropBeforeServer, Fault::DropAfterServer, Fault::Status500,   Fault::Status503,
+            Fault::CutBody,          Fault::Delay,           Fault::LateToServer};
         if (std::uniform_real_distribution<double>(0, 1)(_faultRandom) >= kFaultChance) {
             return Fault::None;
         }
-        return faults[std::uniform_int_distribution<int>(0, 5)(_faultRandom)];
+        return faults[std::uniform_int_distribution<int>(0,
+                                                         int(std::size(faults)) - 1)(_faultRandom)];
     }
 
     void _noteNotice(int device) {
