@@ -64,6 +64,8 @@ void AccountScreen::finishForm(const QString& submitLabel, QList<QPair<QString, 
     _form->addSpacing(12);
     _error = new QLabel(_formPage);
     _error->setObjectName(_keyPrefix + QStringLiteral("-error"));
+    // The server's message, shown as sent.
+    _error->setTextFormat(Qt::PlainText);
     _error->setWordWrap(true);
     QPalette red = _error->palette();
     red.setColor(QPalette::WindowText, red.color(QPalette::BrightText));

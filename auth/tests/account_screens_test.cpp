@@ -104,6 +104,7 @@ TEST_F(AccountScreensTest, WrongPasswordShowsServerMessageThenRightOneGoesHome) 
     QTest::keyClick(find<QLineEdit>("login-password"), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return find<QLabel>("login-error")->isVisible(); }));
     EXPECT_EQ(find<QLabel>("login-error")->text(), QStringLiteral("Wrong email or password."));
+    EXPECT_EQ(find<QLabel>("login-error")->textFormat(), Qt::PlainText);
     EXPECT_TRUE(find<QPushButton>("login-submit")->isEnabled());
 
     type("login-password", password);

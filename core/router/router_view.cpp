@@ -7,6 +7,8 @@ namespace velmora {
 namespace {
 QWidget* notFoundPage(const Location& location, QWidget* parent) {
     auto* label = new QLabel(QObject::tr("Nothing here: %1").arg(location.path()), parent);
+    // The path is whatever the location held.
+    label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setObjectName(QStringLiteral("not-found"));
     return label;

@@ -20,6 +20,7 @@ FormField::FormField(const QString& label, const QString& key, Check check, QWid
     layout->addWidget(_edit);
     _error = new QLabel(this);
     _error->setObjectName(key + QStringLiteral("-message"));
+    _error->setTextFormat(Qt::PlainText);
     QPalette red = _error->palette();
     red.setColor(QPalette::WindowText, red.color(QPalette::BrightText));
     _error->setPalette(red);

@@ -18,7 +18,9 @@ NameDialog::NameDialog(NameDialogOptions options, QWidget* parent)
     setModal(true);
     setMinimumWidth(360);
     auto* layout = new QVBoxLayout(this);
+    // A title may quote a list's name.
     auto* title = new QLabel(_options.title, this);
+    title->setTextFormat(Qt::PlainText);
     QFont titleFont = title->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
     title->setFont(titleFont);

@@ -22,7 +22,9 @@ QFrame* noticeBand(const QString& text, std::function<void()> onDismiss, QWidget
     band->setPalette(colours);
     auto* layout = new QHBoxLayout(band);
     layout->setContentsMargins(16, 8, 8, 8);
+    // Notices name tasks and lists as their owners typed them.
     auto* label = new QLabel(text, band);
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     layout->addWidget(label, 1);
     auto* close = new QToolButton(band);

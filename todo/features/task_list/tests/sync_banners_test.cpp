@@ -68,6 +68,19 @@ TEST_F(SyncBannersTest, ShowsBannersInOrderForEachSituation) {
               QStringLiteral("You're offline. 1 change will sync when you reconnect."));
 }
 
+// A notice names a task as its owner typed it, markup included.
+TEST_F(SyncBannersTest, ANoticeShowsTaskNamesAsTyped) {
+    const QString notice = QStringLiteral(
+        "\"<b>Pay</b> <img src=x>\" no longer exists, so your change to it was not "
+        "saved.");
+    SyncBanners banners(sync, [] {});
+    banners.show({false, false, 0, notice});
+    auto* label = banners.findChild<QFrame*>(QStringLiteral("sync-notice"))->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(label->text(), notice);
+}
+
 TEST_F(SyncBannersTest, GuestSignInRunsAction) {
     int signIns = 0;
     SyncBanners banners(sync, [&] { ++signIns; });
