@@ -19,6 +19,7 @@
 #include "todo/features/reminders/plugin_reminders.h"
 #include "todo/features/reminders/reminder_store.h"
 #include "todo/features/task_list/linked_text.h"
+#include "todo/startup_error_page.h"
 #include "todo/velmora_todo_app.h"
 
 Q_LOGGING_CATEGORY(lcStartup, "velmora.startup")
@@ -27,11 +28,7 @@ namespace velmora {
 
 QCoro::Task<std::shared_ptr<KeyValueStore>> openPreferences(const PlatformRegistry& registry) {
     if (auto service = registry.find<PreferencesService>()) {
-        try {
-            co_return co_await service->open();
-        } catch (const StorageException& e) {
-            qCWarning(lcStartup) << "preferences unavailable, keeping them in memory:" << e.what();
-        }
+        co_return co_await service->open();
     }
     co_return std::make_shared<MemoryKeyValueStore>();
 }
@@ -73,7 +70,18 @@ std::unique_ptr<QWidget> createAppScope(std::vector<ProviderOverride> overrides)
 
 QCoro::Task<void> main(AppEngine& engine) {
     const PlatformRegistry& registry = engine.registry();
-    std::shared_ptr<KeyValueStore> preferences = co_await openPreferences(registry);
+    std::shared_ptr<KeyValueStore> preferences;
+    std::optional<QString> failure;
+    try {
+        preferences = co_await openPreferences(registry);
+    } catch (const StorageException& e) {
+        failure = e.message();
+    }
+    if (failure) {
+        qCCritical(lcStartup) << "the device preferences cannot be opened:" << *failure;
+        engine.present(std::make_unique<StartupErrorPage>(*failure));
+        co_return;
+    }
     std::shared_ptr<TokenStore> tokenStore = makeTokenStore(registry);
     engine.present(createAppScope(appOverrides(std::move(tokenStore), preferences, registry)));
 }

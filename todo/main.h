@@ -12,10 +12,12 @@
 namespace velmora {
 
 /// Entry of the application library: opens the device preferences, builds the stores that
-/// live over them and over the secure storage, and hands the root view to `engine`.
+/// live over them and over the secure storage, and hands the root view to `engine`; when the
+/// preferences cannot be opened, it hands over a page that says so instead.
 QCoro::Task<void> main(AppEngine& engine);
 
-/// The device preferences from the host; in memory when the host has none or it cannot open.
+/// The device preferences from the host, or in memory when the host has none. Throws
+/// StorageException when the host's cannot be opened.
 QCoro::Task<std::shared_ptr<KeyValueStore>> openPreferences(const PlatformRegistry& registry);
 
 /// The token store over the host's secure storage; in memory when the host offers none.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoroTask>
+#include <QLabel>
+#include <QPushButton>
 
 #include "core/api/api_providers.h"
 #include "core/base/errors.h"
@@ -91,6 +93,31 @@ TEST(StartupTest, MainOpensPreferencesThenPresentsRootViewWithStoredTheme) {
     EXPECT_EQ(container.read(themeModeProvider), ThemeMode::Dark);
     EXPECT_TRUE(container.read(apiBaseUrlProvider).endsWith(QStringLiteral("/api")));
     EXPECT_NE(container.read(tokenStoreProvider), nullptr);
+}
+
+class UnopenablePreferences : public PreferencesService {
+public:
+    QCoro::Task<std::shared_ptr<KeyValueStore>> open() override {
+        throw StorageException(QStringLiteral("database is locked"));
+        co_return std::shared_ptr<KeyValueStore>();
+    }
+};
+
+// Running on in memory would lose every change at exit without a word.
+TEST(StartupTest, PreferencesThatCannotOpenShowWhyInsteadOfTheApp) {
+    RecordingEngine engine;
+    engine._registry.registerService(PreferencesService::channel,
+                                     std::make_shared<UnopenablePreferences>());
+
+    auto task = velmora::main(engine);
+    ASSERT_TRUE(waitUntil([&] { return engine.presented != nullptr; }));
+    EXPECT_EQ(engine.presented->objectName(), QStringLiteral("startup-error"));
+    EXPECT_EQ(dynamic_cast<ProviderScope*>(engine.presented.get()), nullptr);
+    auto* reason = engine.presented->findChild<QLabel*>(QStringLiteral("startup-error-reason"));
+    ASSERT_NE(reason, nullptr);
+    EXPECT_EQ(reason->text(), QStringLiteral("database is locked"));
+    EXPECT_NE(engine.presented->findChild<QPushButton*>(QStringLiteral("startup-error-quit")),
+              nullptr);
 }
 
 TEST(StartupTest, ChosenThemeModeIsStoredUnderItsName) {
