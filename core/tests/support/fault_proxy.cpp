@@ -398,21 +398,20 @@ void FaultProxy::_sendLate(const QByteArray& request) {
     ++_lateWaiting;
     QTimer::singleShot(_delay, this, [this, request] {
         auto* server = new QTcpSocket(this);
-        connect(server, &QTcpSocket::connected, server,
-                [server, request] { server->write(request); });
-        // The first bytes of the answer show the server has handled the request.
-        connect(server, &QTcpSocket::readyRead, this, [this, server] {
+        // Once, whichever comes first: the first bytes of an answer show the server handled the
+        // request; an error or a close without an answer ends the wait all the same.
+        const auto finish = [this, server](bool answered) {
             server->disconnect(this);
-            ++_lateAnswered;
+            _lateAnswered += answered ? 1 : 0;
             --_lateWaiting;
             server->abort();
             server->deleteLater();
-        });
-        connect(server, &QTcpSocket::errorOccurred, this, [this, server] {
-            server->disconnect(this);
-            --_lateWaiting;
-            server->deleteLater();
-        });
+        };
+        connect(server, &QTcpSocket::connected, server,
+                [server, request] { server->write(request); });
+        connect(server, &QTcpSocket::readyRead, this, [finish] { finish(true); });
+        connect(server, &QTcpSocket::errorOccurred, this, [finish] { finish(false); });
+        connect(server, &QTcpSocket::disconnected, this, [finish] { finish(false); });
         server->connectToHost(QHostAddress::LocalHost, quint16(_targetPort));
     });
 }
