@@ -83,40 +83,43 @@ std::optional<qint64> optionalInteger(const Json& json, const char* key) {
 Task::Task(qint64 created, QString listId, QString name, std::optional<qint64> modified,
            std::optional<qint64> completed, std::optional<double> storedPriority, Json fields,
            bool deleted)
-    : _listId(std::move(listId)),
-      _created(created),
-      _modified(modified),
-      _completed(completed),
-      _storedPriority(storedPriority),
-      _name(std::move(name)),
-      _fields(std::make_shared<Json>(fields.is_object() ? std::move(fields) : Json::object())),
-      _deleted(deleted) {
+    : _d(new Data) {
+    _d->listId = std::move(listId);
+    _d->created = created;
+    _d->modified = modified;
+    _d->completed = completed;
+    _d->storedPriority = storedPriority;
+    _d->name = std::move(name);
+    _d->fields = std::make_shared<Json>(fields.is_object() ? std::move(fields) : Json::object());
+    _d->deleted = deleted;
     _readFields();
 }
 
+// Only called on data this task alone holds.
 void Task::_readFields() {
-    const Json& map = *_fields;
-    _due = toInt(memberOf(map, "due"));
-    if (_due == 0) {
-        _due.reset();
+    Data& d = *_d;
+    const Json& map = *d.fields;
+    d.due = toInt(memberOf(map, "due"));
+    if (d.due == 0) {
+        d.due.reset();
     }
-    _nowDays = int(toInt(memberOf(map, "nowDays"), 1, 1000).value_or(1));
+    d.nowDays = int(toInt(memberOf(map, "nowDays"), 1, 1000).value_or(1));
     const auto available = toInt(memberOf(map, "availabledays"), 0, 1000);
-    _availableDays = available ? std::optional<int>(int(*available)) : std::nullopt;
+    d.availableDays = available ? std::optional<int>(int(*available)) : std::nullopt;
     const Json& notes = memberOf(map, "notes");
-    _notes = notes.is_string() && !notes.get_ref<const std::string&>().empty()
-                 ? std::optional<QString>(toQString(notes.get_ref<const std::string&>()))
-                 : std::nullopt;
+    d.notes = notes.is_string() && !notes.get_ref<const std::string&>().empty()
+                  ? std::optional<QString>(toQString(notes.get_ref<const std::string&>()))
+                  : std::nullopt;
 }
 
 std::optional<qint64> Task::_link(const char* key) const {
-    const auto id = toInt(memberOf(*_fields, key));
+    const auto id = toInt(memberOf(fields(), key));
     return id == 0 ? std::nullopt : id;
 }
 
 RepeatRule Task::repeat() const {
     RepeatRule rule;
-    const Json& map = memberOf(*_fields, "repeat");
+    const Json& map = memberOf(fields(), "repeat");
     if (!map.is_object()) {
         return rule;
     }
@@ -150,17 +153,19 @@ double Task::priorityAt(const QDateTime& now) const {
 }
 
 double Task::priorityOnDay(qint64 today) const {
-    return priorityInDays(_due ? daysFromDay(*_due, today) : 0);
+    const std::optional<qint64> dueMillis = due();
+    return priorityInDays(dueMillis ? daysFromDay(*dueMillis, today) : 0);
 }
 
 double Task::priorityInDays(qint64 days) const {
-    if (!_due) {
-        return _storedPriority && *_storedPriority != 0 ? *_storedPriority : kDefaultPriority;
+    const Data& d = *_d;
+    if (!d.due) {
+        return d.storedPriority && *d.storedPriority != 0 ? *d.storedPriority : kDefaultPriority;
     }
     if (days < 0) {
         return -1.0 / (double(days) - 1.01);
     }
-    const double ratio = double(days) / double(_nowDays) + 1;
+    const double ratio = double(days) / double(d.nowDays) + 1;
     return ratio < 2 ? ratio : std::log(ratio) / kLn2 + 1;
 }
 
@@ -168,31 +173,38 @@ Json Task::takeFields() && {
     return std::move(_mutableFields());
 }
 
+Task::Data& Task::_mutable() {
+    _d.detach();
+    return *_d;
+}
+
 Json& Task::_mutableFields() {
-    if (_fields.use_count() != 1) {
-        _fields = std::make_shared<Json>(*_fields);
+    Data& d = _mutable();
+    if (d.fields.use_count() != 1) {
+        d.fields = std::make_shared<Json>(*d.fields);
     }
-    return *_fields;
+    return *d.fields;
 }
 
 Task Task::_copy(Changes changes) && {
+    Data& d = _mutable();
     if (changes.completed) {
-        _completed = *changes.completed;
+        d.completed = *changes.completed;
     }
     if (changes.deleted) {
-        _deleted = *changes.deleted;
+        d.deleted = *changes.deleted;
     }
     if (changes.listId) {
-        _listId = std::move(*changes.listId);
+        d.listId = std::move(*changes.listId);
     }
     if (changes.name) {
-        _name = std::move(*changes.name);
+        d.name = std::move(*changes.name);
     }
     if (changes.storedPriority) {
-        _storedPriority = *changes.storedPriority;
+        d.storedPriority = *changes.storedPriority;
     }
     if (changes.fields) {
-        _fields = std::make_shared<Json>(std::move(*changes.fields));
+        d.fields = std::make_shared<Json>(std::move(*changes.fields));
         _readFields();
     }
     return std::move(*this);
@@ -210,7 +222,7 @@ Task Task::_withField(const char* key, std::optional<Json> value) && {
 }
 
 Task Task::_withRepeatEntry(const char* key, std::optional<Json> value) && {
-    const Json& current = memberOf(*_fields, "repeat");
+    const Json& current = memberOf(fields(), "repeat");
     Json map = current.is_object() ? current : Json::object();
     if (value) {
         map[key] = std::move(*value);
@@ -252,7 +264,7 @@ Task Task::withAvailableDays(const Json& value) && {
 }
 
 Task Task::withRepeat(const RepeatRule& rule) && {
-    const Json& current = memberOf(*_fields, "repeat");
+    const Json& current = memberOf(fields(), "repeat");
     Json map = current.is_object() ? current : Json::object();
     const auto set = [&map](const char* key, std::optional<Json> value) {
         if (value) {
@@ -360,22 +372,24 @@ Task Task::withStoredPriority(std::optional<double> priority) const& {
 }
 
 Task Task::copyAs(qint64 created) const {
-    Json map = *_fields;
+    Json map = fields();
     map.erase("next");
     map.erase("prev");
-    return Task(created, _listId, _name, std::nullopt, std::nullopt, _storedPriority, map, false);
+    return Task(created, listId(), name(), std::nullopt, std::nullopt, storedPriority(),
+                std::move(map), false);
 }
 
 Json Task::toJson() const {
     Json json = Json::object();
-    json["listId"] = toStdString(_listId);
-    json["created"] = _created;
-    json["modified"] = _modified ? Json(*_modified) : Json(nullptr);
-    json["completed"] = _completed ? Json(*_completed) : Json(nullptr);
-    json["priority"] = _storedPriority.value_or(kDefaultPriority);
-    json["name"] = toStdString(_name);
-    json["fields"] = *_fields;
-    json["deleted"] = _deleted;
+    const Data& d = *_d;
+    json["listId"] = toStdString(d.listId);
+    json["created"] = d.created;
+    json["modified"] = d.modified ? Json(*d.modified) : Json(nullptr);
+    json["completed"] = d.completed ? Json(*d.completed) : Json(nullptr);
+    json["priority"] = d.storedPriority.value_or(kDefaultPriority);
+    json["name"] = toStdString(d.name);
+    json["fields"] = *d.fields;
+    json["deleted"] = d.deleted;
     return json;
 }
 
@@ -418,10 +432,12 @@ Task Task::fromJson(const Json& json) {
 }
 
 bool Task::operator==(const Task& other) const {
-    return _created == other._created && _listId == other._listId && _modified == other._modified &&
-           _completed == other._completed && _storedPriority == other._storedPriority &&
-           _name == other._name && _deleted == other._deleted &&
-           (_fields == other._fields || *_fields == *other._fields);
+    const Data& a = *_d;
+    const Data& b = *other._d;
+    return &a == &b || (a.created == b.created && a.listId == b.listId &&
+                        a.modified == b.modified && a.completed == b.completed &&
+                        a.storedPriority == b.storedPriority && a.name == b.name &&
+                        a.deleted == b.deleted && (a.fields == b.fields || *a.fields == *b.fields));
 }
 
 }  // namespace velmora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QSharedData>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -11,7 +12,8 @@
 namespace velmora {
 
 /// The immutable task record. Optional values live in the open field map `fields`, whose
-/// unknown entries travel on untouched; every change makes a new task.
+/// unknown entries travel on untouched; every change makes a new task. A task is one pointer to
+/// shared data, so the lists of thousands of tasks that grouping and filtering build copy cheaply.
 class Task {
 public:
     /// `fields` is copied into a new insertion-ordered map; anything but an object gives an
@@ -22,32 +24,32 @@ public:
          std::optional<double> storedPriority = std::nullopt, Json fields = Json::object(),
          bool deleted = false);
 
-    const QString& listId() const { return _listId; }
+    const QString& listId() const { return _d->listId; }
     /// Creation time in milliseconds since the epoch; also the task's id within its list.
-    qint64 created() const { return _created; }
+    qint64 created() const { return _d->created; }
     /// The server's stamp of this version; none for a task the server never stored.
-    std::optional<qint64> modified() const { return _modified; }
+    std::optional<qint64> modified() const { return _d->modified; }
     /// Check-off time in milliseconds since the epoch; none while open.
-    std::optional<qint64> completed() const { return _completed; }
+    std::optional<qint64> completed() const { return _d->completed; }
     /// Priority placed by hand, for a task without a due date.
-    std::optional<double> storedPriority() const { return _storedPriority; }
-    const QString& name() const { return _name; }
+    std::optional<double> storedPriority() const { return _d->storedPriority; }
+    const QString& name() const { return _d->name; }
     /// The open field map: "due", "nowDays", "availabledays", "notes", "repeat", "next",
     /// "prev" and any other entry. Always an object.
-    const Json& fields() const { return *_fields; }
-    bool deleted() const { return _deleted; }
+    const Json& fields() const { return *_d->fields; }
+    bool deleted() const { return _d->deleted; }
     /// The field map of a task that is going away, moved out when no other copy shares it.
     Json takeFields() &&;
 
-    bool isCompleted() const { return _completed.has_value(); }
+    bool isCompleted() const { return _d->completed.has_value(); }
 
     /// Milliseconds of local noon of the due day; none when there is no due date.
-    std::optional<qint64> due() const { return _due; }
+    std::optional<qint64> due() const { return _d->due; }
     /// Length of the "now" window in days, 1 to 1000.
-    int nowDays() const { return _nowDays; }
+    int nowDays() const { return _d->nowDays; }
     /// Days before the due date from which the task is shown, 0 to 1000; none for no limit.
-    std::optional<int> availableDays() const { return _availableDays; }
-    std::optional<QString> notes() const { return _notes; }
+    std::optional<int> availableDays() const { return _d->availableDays; }
+    std::optional<QString> notes() const { return _d->notes; }
     std::optional<qint64> next() const { return _link("next"); }
     std::optional<qint64> prev() const { return _link("prev"); }
     RepeatRule repeat() const;
@@ -113,29 +115,36 @@ private:
         std::optional<std::optional<double>> storedPriority = std::nullopt;
     };
 
+    struct Data : QSharedData {
+        QString listId;
+        qint64 created = 0;
+        std::optional<qint64> modified;
+        std::optional<qint64> completed;
+        std::optional<double> storedPriority;
+        QString name;
+        std::shared_ptr<Json> fields;  // shared between versions; copied before a change
+        bool deleted = false;
+        // Read once from the field map, which never changes: the hot path of every redraw.
+        std::optional<qint64> due;
+        int nowDays = 1;
+        std::optional<int> availableDays;
+        std::optional<QString> notes;
+    };
+
     Task _copy(Changes changes) &&;
     Task _withField(const char* key, std::optional<Json> value) &&;
     Task _withRepeatEntry(const char* key, std::optional<Json> value) &&;
+    Data& _mutable();
     Json& _mutableFields();
     std::optional<qint64> _link(const char* key) const;
     void _readFields();
 
-    QString _listId;
-    qint64 _created;
-    std::optional<qint64> _modified;
-    std::optional<qint64> _completed;
-    std::optional<double> _storedPriority;
-    QString _name;
-    std::shared_ptr<Json> _fields;  // shared between copies; copied before a change
-    bool _deleted;
-    // Read once from the field map, which never changes: the hot path of every redraw.
-    std::optional<qint64> _due;
-    int _nowDays = 1;
-    std::optional<int> _availableDays;
-    std::optional<QString> _notes;
+    QExplicitlySharedDataPointer<Data> _d;
 };
 
 /// The default priority of a task placed nowhere in particular.
 inline constexpr double kDefaultPriority = 1.5;
 
 }  // namespace velmora
+
+Q_DECLARE_TYPEINFO(velmora::Task, Q_RELOCATABLE_TYPE);
