@@ -212,6 +212,18 @@ std::size_t jsonSize(const Json& value) {
     return counter->count;
 }
 
+// Appends compact JSON text of values to a string, as `dumpJson` writes it.
+class TextWriter {
+public:
+    explicit TextWriter(std::string& text)
+        : _serializer(std::make_shared<nlohmann::detail::output_string_adapter<char>>(text), ' ',
+                      Json::error_handler_t::replace) {}
+    void write(const Json& value) { _serializer.dump(value, false, false, 0); }
+
+private:
+    nlohmann::detail::serializer<Json> _serializer;
+};
+
 struct ReadTask {
     bool shortened;
     QString name;
@@ -374,31 +386,41 @@ QString exportTasks(const QList<Task>& tasks) {
     }
     std::stable_sort(live.begin(), live.end(),
                      [](const Task* a, const Task* b) { return a->created() < b->created(); });
-    Json array = Json::array();
+    // Written straight into one text, so no task's field map is copied into a JSON tree first.
+    std::string text = "[";
+    text.reserve(std::size_t(live.size()) * 160);
+    TextWriter writer(text);
     for (const Task* task : live) {
-        Json object = Json::object();
-        object["name"] = toStdString(task->name());
-        object["created"] = task->created();
+        text += text.size() == 1 ? "{\"name\":" : ",{\"name\":";
+        writer.write(Json(toStdString(task->name())));
+        text += ",\"created\":";
+        writer.write(Json(task->created()));
         if (task->modified()) {
-            object["modified"] = *task->modified();
+            text += ",\"modified\":";
+            writer.write(Json(*task->modified()));
         }
         if (task->completed()) {
-            object["completed"] = *task->completed();
+            text += ",\"completed\":";
+            writer.write(Json(*task->completed()));
         }
         if (!task->due()) {
-            object["priority"] = task->storedPriority().value_or(kDefaultPriority);
+            text += ",\"priority\":";
+            writer.write(Json(task->storedPriority().value_or(kDefaultPriority)));
         }
         if (!task->fields().empty()) {
-            object["fields"] = task->fields();
+            text += ",\"fields\":";
+            writer.write(task->fields());
         }
-        array.push_back(std::move(object));
+        text += '}';
     }
-    return QString::fromUtf8(dumpJson(array));
+    text += ']';
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 ImportResult parseImport(const QString& text, const TaskExists& exists, const QString& listId,
                          const NewTaskId& newId, const QDateTime& now) {
     const Json elements = parseArray(text);
+    const CalendarBatch batch;
     ImportResult result;
     QSet<qint64> seen;
     for (const Json& element : elements) {
@@ -424,11 +446,7 @@ ImportResult parseImport(const QString& text, const TaskExists& exists, const QS
         }
         Task task(created ? *created : newId(), listId, read->name, std::nullopt, read->completed,
                   read->storedPriority, std::move(read->fields));
-        if (!task.due()) {
-            if (const auto due = nextDueDate(task, now)) {
-                task = std::move(task).withDue(due);
-            }
-        }
+        task = withDefaultDue(task, now);
         if (jsonSize(task.fields()) > std::size_t(kMaxImportedFieldsBytes)) {
             ++result.skipped;
             continue;
