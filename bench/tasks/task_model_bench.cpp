@@ -71,6 +71,22 @@ void BM_DaysAway(benchmark::State& state) {
 }
 BENCHMARK(BM_DaysAway)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
+// The same loop as a caller over many tasks writes it: the zone is checked once per batch.
+void BM_DaysAwayInBatch(benchmark::State& state) {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QList<Task> tasks = datedTasks(int(state.range(0)), now);
+    for (auto _ : state) {
+        const CalendarBatch batch;
+        qint64 sum = 0;
+        for (const Task& task : tasks) {
+            sum += daysAway(fromMillis(*task.due()), now);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    reportTasks(state, tasks.size());
+}
+BENCHMARK(BM_DaysAwayInBatch)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
 // The day distance on stored milliseconds, as the grouping of a list computes it.
 void BM_DaysAwayFromStoredMillis(benchmark::State& state) {
     const QDateTime now = QDateTime::currentDateTime();

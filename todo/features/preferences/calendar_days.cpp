@@ -169,9 +169,13 @@ private:
     std::chrono::steady_clock::time_point _checkedAt;
 };
 
+thread_local int batchDepth = 0;
+
 CalendarCache& cache() {
     thread_local CalendarCache instance;
-    instance.check();
+    if (batchDepth == 0) {
+        instance.check();
+    }
     return instance;
 }
 
@@ -255,6 +259,15 @@ qint64 daysFromDay(qint64 millis, qint64 day) {
 
 void resetCalendarCache() {
     cache().reset();
+}
+
+CalendarBatch::CalendarBatch() {
+    cache();
+    ++batchDepth;
+}
+
+CalendarBatch::~CalendarBatch() {
+    --batchDepth;
 }
 
 }  // namespace velmora

@@ -59,4 +59,14 @@ qint64 daysFromDay(qint64 millis, qint64 day);
 /// Forgets every cached conversion; call after changing the process's time zone.
 void resetCalendarCache();
 
+/// While one lives, the routines above check the zone on this thread once, when it is made,
+/// instead of on every call: for loops over many tasks. A zone change within it is seen after it.
+class CalendarBatch {
+public:
+    CalendarBatch();
+    ~CalendarBatch();
+    CalendarBatch(const CalendarBatch&) = delete;
+    CalendarBatch& operator=(const CalendarBatch&) = delete;
+};
+
 }  // namespace velmora

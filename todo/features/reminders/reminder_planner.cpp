@@ -86,6 +86,16 @@ struct ShownOrder {
     }
 };
 
+// Adds an open task to the overdue (0) or now (1) members when it belongs to either group.
+void place(const Task& task, qint64 daysToDue, qsizetype index,
+           std::array<std::vector<ShownOrder>, 2>& members) {
+    const TaskGroup group = openGroupOf(task, daysToDue);
+    if (group == TaskGroup::overdue || group == TaskGroup::now) {
+        members[group == TaskGroup::overdue ? 0 : 1].push_back(
+            {task.priorityInDays(daysToDue), task.created(), index});
+    }
+}
+
 Listing listingOf(TaskGroup group, std::vector<ShownOrder>& members,
                   const std::vector<OpenTask>& open) {
     const auto listed = std::min<qsizetype>(qsizetype(members.size()), kListedPerGroup);
@@ -113,14 +123,19 @@ QDateTime nextReminderTime(const QDateTime& now, int hhmm) {
 
 QList<Reminder> planReminders(const QList<Task>& tasks, const QDateTime& now, int hhmm) {
     // What `reminderFor` finds on each day, without grouping every task 14 times: the open tasks
-    // and their distinct due days are read once, and each day looks up one distance per due day.
+    // and their distinct due days are read once, an undated task is placed once (its group never
+    // changes), and each day looks up one distance per due day.
+    const CalendarBatch batch;
     std::vector<OpenTask> open;
+    std::vector<qsizetype> dated;
+    std::array<std::vector<ShownOrder>, 2> undated;
     std::vector<qint64> dueDays;
     QHash<qint64, qsizetype> slotOfDay;
     for (const Task& task : tasks) {
         if (task.deleted() || task.completed()) {
             continue;
         }
+        const auto index = qsizetype(open.size());
         qsizetype slot = -1;
         if (task.due()) {
             const qint64 day = localDayOf(*task.due());
@@ -129,6 +144,9 @@ QList<Reminder> planReminders(const QList<Task>& tasks, const QDateTime& now, in
                 slotOfDay.insert(day, slot);
                 dueDays.push_back(day);
             }
+            dated.push_back(index);
+        } else {
+            place(task, 0, index, undated);
         }
         open.push_back({&task, slot});
     }
@@ -142,16 +160,9 @@ QList<Reminder> planReminders(const QList<Task>& tasks, const QDateTime& now, in
         for (std::size_t slot = 0; slot < dueDays.size(); ++slot) {
             daysToDue[slot] = daysBetween(dueDays[slot], today);
         }
-        members[0].clear();
-        members[1].clear();
-        for (qsizetype k = 0; k < qsizetype(open.size()); ++k) {
-            const Task& task = *open[k].task;
-            const qint64 days = open[k].slot < 0 ? 0 : daysToDue[open[k].slot];
-            const TaskGroup group = openGroupOf(task, days);
-            if (group == TaskGroup::overdue || group == TaskGroup::now) {
-                members[group == TaskGroup::overdue ? 0 : 1].push_back(
-                    {task.priorityInDays(days), task.created(), k});
-            }
+        members = undated;
+        for (const qsizetype k : dated) {
+            place(*open[k].task, daysToDue[open[k].slot], k, members);
         }
         if (auto reminder = reminderOf(at, {listingOf(TaskGroup::overdue, members[0], open),
                                             listingOf(TaskGroup::now, members[1], open)})) {

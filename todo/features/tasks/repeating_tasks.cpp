@@ -36,8 +36,7 @@ bool isMonthDayOf(QDate day, const std::optional<QList<qint64>>& monthDays) {
 }
 
 // A bounded forward search, one calendar day at a time, for the first day the rule allows.
-QDateTime _firstAllowedDate(const QDateTime& moment, const RepeatRule& rule) {
-    const QDate start = localDate(moment);
+QDate _firstAllowedDay(QDate start, const RepeatRule& rule) {
     QDate day = start;
     for (int step = 0; step < kMonthSearchDays; ++step) {
         const bool monthAllowed = step >= kMonthTestDays || _allows(rule.months, day.month());
@@ -54,6 +53,12 @@ QDateTime _firstAllowedDate(const QDateTime& moment, const RepeatRule& rule) {
             day = day.addDays(1);
         }
     }
+    return day;
+}
+
+QDateTime _firstAllowedDate(const QDateTime& moment, const RepeatRule& rule) {
+    const QDate start = localDate(moment);
+    const QDate day = _firstAllowedDay(start, rule);
     if (day == start) {
         return moment;
     }
@@ -91,8 +96,19 @@ Task withDefaultDue(const Task& task, const QDateTime& now) {
     if (task.due()) {
         return task;
     }
-    const std::optional<QDateTime> next = nextDueDate(task, now);
-    return next ? task.withDue(next) : task;
+    const RepeatRule rule = task.repeat();
+    if (!rule.days) {
+        return task;
+    }
+    // `nextDueDate` in whole days: every list rebuild asks this of each undated repeating task,
+    // and only the day is kept, so no local time conversion is needed.
+    const qint64 today = localDayOf(now);
+    const qint64 base = task.completed() ? localDayOf(*task.completed()) : today;
+    qint64 day = _firstAllowedDay(QDate::fromJulianDay(base + *rule.days), rule).toJulianDay();
+    if (day < today) {
+        day = _firstAllowedDay(QDate::fromJulianDay(today), rule).toJulianDay();
+    }
+    return task.withDue(fromMillis(noonMillisOfDay(day)));
 }
 
 QList<Task> checkOff(const Task& task, const TaskExists& exists, const NewTaskId& newId,

@@ -158,6 +158,7 @@ std::optional<TaskGroup> groupOf(const Task& task, const QDateTime& now) {
 }
 
 GroupedTasks groupTasks(const QList<Task>& tasks, const QDateTime& now) {
+    const CalendarBatch batch;
     const qint64 today = localDayOf(now);
     std::array<std::vector<SortKey>, TaskGroup::kCount> keys;
     for (qsizetype i = 0; i < tasks.size(); ++i) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
+#include <optional>
 
 #include "core/tests/support/time_zone_scope.h"
 
@@ -115,6 +116,28 @@ TEST(CalendarDaysZoneChange, TheCacheFollowsAChangeOfZone) {
     EXPECT_EQ(fromMillis(instant).date(), QDate(2026, 6, 2));
     EXPECT_EQ(fromMillis(instant).time(), QTime(1, 0));
     EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(noonMillisOfDay(utcDay)).time(), QTime(12, 0));
+}
+
+// A batch skips the zone check on each call; the first call after it must see a new zone, also
+// when the batch filled the cache under the old one.
+TEST(CalendarDaysZoneChange, AZoneChangeAfterABatchIsSeen) {
+    const qint64 instant = QDateTime(QDate(2026, 6, 1), QTime(23, 0), Qt::UTC).toMSecsSinceEpoch();
+    std::optional<TimeZoneScope> zone(std::in_place, "UTC");
+    qint64 utcDay = 0;
+    {
+        const CalendarBatch batch;
+        utcDay = localDayOf(instant);
+        EXPECT_EQ(fromMillis(instant).time(), QTime(23, 0));
+        EXPECT_EQ(daysFromDay(instant, utcDay - 1), 1);
+    }
+    zone.reset();
+    zone.emplace("Europe/Berlin");
+    EXPECT_EQ(localDayOf(instant), utcDay + 1);
+    {
+        const CalendarBatch batch;
+        EXPECT_EQ(fromMillis(instant).time(), QTime(1, 0));
+        EXPECT_EQ(daysFromDay(instant, utcDay - 1), 2);
+    }
 }
 
 TEST(CalendarDaysZoneChange, HalfHourShiftStillGivesWholeDays) {

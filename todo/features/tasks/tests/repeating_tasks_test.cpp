@@ -137,6 +137,30 @@ TEST_P(RepeatingInZoneTest, NextDueDateFollowsTheRule) {
         const auto next = nextDueDate(task, at(c.today));
         ASSERT_TRUE(next) << c.what;
         EXPECT_EQ(next->date().toString(Qt::ISODate), c.expected.toString(Qt::ISODate)) << c.what;
+        if (!c.dueOn.isValid()) {
+            const Task dated = withDefaultDue(task, at(c.today));
+            ASSERT_TRUE(dated.due()) << c.what;
+            EXPECT_EQ(fromMillis(*dated.due()).date(), c.expected) << c.what;
+        }
+    }
+}
+
+// The list's default due date takes a shortcut through whole days; it must land on the day of
+// `nextDueDate` on every day of a year, daylight-saving changes and late evenings included.
+TEST_P(RepeatingInZoneTest, WithDefaultDueMatchesNextDueDateOnEveryDay) {
+    const Json rules[] = {Json{{"days", 1}}, Json{{"days", 2}, {"weekdays", {1, 3, 5}}}};
+    for (QDate day(2026, 1, 1); day < QDate(2027, 1, 1); day = day.addDays(1)) {
+        for (const Json& rule : rules) {
+            const QDateTime now = at(day, QTime(23, 45));
+            const Task open = ruled(rule);
+            const Task done = open.withCompleted(at(day.addDays(-3)).toMSecsSinceEpoch());
+            for (const Task& task : {open, done}) {
+                const Task dated = withDefaultDue(task, now);
+                ASSERT_TRUE(dated.due());
+                ASSERT_EQ(fromMillis(*dated.due()), noonOf(*nextDueDate(task, now)))
+                    << qPrintable(day.toString(Qt::ISODate)) << " " << rule.dump();
+            }
+        }
     }
 }
 
