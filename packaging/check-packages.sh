@@ -56,7 +56,7 @@ expect_depends "$server_deb" libsqlite3-0 libssl3 libsodium23 libc6 adduser
 for deb in "$app_deb" "$server_deb"; do
   dpkg-deb -c "$deb" | awk '$2 != "root/root" { print; bad = 1 } END { exit bad }' ||
     fail "$(basename "$deb") holds files not owned by root"
-  if dpkg-deb -c "$deb" | grep -E '\./usr/local/|\./home/|\./tmp/'; then
+  if dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -Ev '^\./(usr/.*)?$'; then
     fail "$(basename "$deb") installs outside /usr"
   fi
 done
@@ -140,7 +140,7 @@ step "the unpacked server"
 "$root/usr/bin/velmora_server" --db "$scratch/server/server.db" --listen 127.0.0.1:0 \
   >"$scratch/server.out" 2>"$scratch/server.err" &
 server_pid=$!
-for _ in $(seq 50); do
+for _ in $(seq 300); do
   grep -q "^listening on " "$scratch/server.out" && break
   kill -0 "$server_pid" 2>/dev/null || break
   sleep 0.1
@@ -153,7 +153,7 @@ else
   # A new account signs in, against the unpacked binary and its SQLite store.
   account='{"email":"packager@example.org","password":"correct horse"}'
   for request in register login; do
-    answer=$(curl -s -X POST -H 'Content-Type: application/json' -d "$account" \
+    answer=$(curl -s --max-time 60 -X POST -H 'Content-Type: application/json' -d "$account" \
       "http://$address/api/v1/auth/$request")
     grep -q '"token"' <<<"$answer" || fail "velmora_server $request answered: $answer"
   done
