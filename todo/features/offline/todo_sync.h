@@ -172,7 +172,7 @@ private:
     // Pushing.
     QCoro::Task<bool> _push(RepositoryPtr repository);
     QCoro::Task<bool> _pushTasks(RepositoryPtr repository);
-    Batch _nextBatch(const RecordSet& alone) const;
+    Batch _nextBatch(const RecordSet& done, const RecordSet& alone) const;
     void _confirm(const QList<RecordPtr>& batch, const QList<quint64>& revisions,
                   const QList<Task>& answer);
     void _clearSent(const QList<RecordPtr>& batch);

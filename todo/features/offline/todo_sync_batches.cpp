@@ -85,10 +85,10 @@ private:
     QHash<qint64, QList<qsizetype>> _pointingAt;
 };
 
-TodoSync::Batch TodoSync::_nextBatch(const RecordSet& alone) const {
+TodoSync::Batch TodoSync::_nextBatch(const RecordSet& done, const RecordSet& alone) const {
     QList<RecordPtr> waiting;
     _records.forEach([&](const QString&, const RecordPtr& record) {
-        if (!_isUnmade(record->current().listId())) {
+        if (!done.contains(record) && !_isUnmade(record->current().listId())) {
             waiting.append(record);
         }
     });

@@ -39,10 +39,11 @@ QCoro::Task<bool> TodoSync::_push(RepositoryPtr repository) {
 
 QCoro::Task<bool> TodoSync::_pushTasks(RepositoryPtr repository) {
     QPointer<TodoSync> alive(this);
+    RecordSet done;
     RecordSet alone;
     int conflicts = 0;
     while (!_closed) {
-        const Batch batch = _nextBatch(alone);
+        const Batch batch = _nextBatch(done, alone);
         if (batch.records.isEmpty()) {
             co_return true;
         }
@@ -65,9 +66,10 @@ QCoro::Task<bool> TodoSync::_pushTasks(RepositoryPtr repository) {
             if (!alive || _closed) {
                 co_return false;
             }
-            // A task changed while on its way stays and goes again in this pass, with the tasks
-            // linked to it: a follow-up made meanwhile must not reach the server ahead of its link.
             _confirm(batch.records, revisions, answer);
+            for (const RecordPtr& record : batch.records) {
+                done.insert(record);
+            }
             conflicts = 0;
         } catch (const ApiException& e) {
             refusal = e;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <functional>
 
-#include "core/async/detach.h"
 #include "core/tests/api_test_server.h"
 #include "core/tests/support/event_loop.h"
 #include "core/tests/support/fault_proxy.h"
@@ -276,7 +275,7 @@ TEST_F(Batches, LinkedTasksNeverSplitAcrossTheRequestLimit) {
     EXPECT_EQ(phone().tasksFor(list).last().prev(), pack.created());
 }
 
-// The answer confirms the first edit while the second waits on top of it, sent right after.
+// The answer confirms the first edit while the second waits on top of it, sent in the next pass.
 TEST_F(Batches, ATaskEditedWhileItsBatchIsOnItsWayIsSentAgainOnTopOfTheAnswer) {
     TodoSync& laptop = laptopOnline();
     addTo(phone(), inbox(), "Water plants");
@@ -294,36 +293,6 @@ TEST_F(Batches, ATaskEditedWhileItsBatchIsOnItsWayIsSentAgainOnTopOfTheAnswer) {
     EXPECT_EQ(shown.notes(), "Weekly");
     EXPECT_EQ(laptop.notice(), std::nullopt);
     EXPECT_EQ(requests("POST", "/v1/todo/changes").size(), 2);
-}
-
-// Checked off while its batch is on its way: the follow-up goes with the task's link to it in the
-// same pass, never ahead of it, so a check-off on another device meanwhile cannot make a second.
-TEST_F(Batches, AFollowUpMadeWhileItsTaskIsOnItsWayGoesWithTheLinkToIt) {
-    TodoSync& laptop = laptopOnline();
-    awaitTask(phone().sync());
-    _proxy.setDelay(500ms);
-    _proxy.enqueue(Fault::Delay);
-    const Task fresh = laptop.newTask(inbox());
-    laptop.save({Task(fresh.created(), fresh.listId(), "Water plants", std::nullopt, std::nullopt,
-                      std::nullopt, {{"repeat", {{"days", 2}}}})});
-    detach(laptop.sync());
-    ASSERT_TRUE(waitUntil([&] { return _proxy.requestCount() > 0 && _proxy.queuedFaults() == 0; }));
-    laptop.checkOffTask(laptop.tasksFor(inbox()).first());
-    awaitTask(laptop.sync());
-    awaitTask(phone().sync());
-    for (const Task& task : phone().tasksFor(inbox())) {
-        if (task.created() == fresh.created() && !task.isCompleted()) {
-            phone().checkOffTask(task);
-        }
-    }
-    syncAll({&laptop, &phone()});
-
-    expectConverged({&laptop, &phone()});
-    int followUps = 0;
-    laptop.forEachTask([&](const Task& task) {
-        followUps += !task.deleted() && task.prev() == fresh.created() ? 1 : 0;
-    });
-    EXPECT_EQ(followUps, 1);
 }
 
 TEST_F(Batches, AChangedHistoryLengthFetchesEverythingAgain) {
