@@ -1,13 +1,11 @@
 #include "host/engine_view.h"
 #include "core/async/detach.h"
 
-#include <QLoggingCategory>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "host/services/host_log.h"
 #include "todo/main.h"
-
-Q_LOGGING_CATEGORY(lcHost, "velmora.host")
 
 namespace velmora {
 

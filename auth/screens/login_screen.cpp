@@ -2,15 +2,13 @@
 #include "core/async/detach.h"
 
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QVBoxLayout>
 
+#include "auth/auth_log.h"
 #include "auth/session/session_providers.h"
 #include "core/router/router.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/form_field.h"
-
-Q_LOGGING_CATEGORY(lcLogin, "velmora.auth")
 
 namespace velmora {
 
@@ -58,7 +56,7 @@ void LoginScreen::_submit() {
                   [container](QString email, QString password) {
                       return container->notifier(authProvider).login(email, password);
                   }),
-           [](const std::exception& e) { qCWarning(lcLogin) << "sign-in failed:" << e.what(); });
+           [](const std::exception& e) { qCWarning(lcAuth) << "sign-in failed:" << e.what(); });
 }
 
 void LoginScreen::linkChosen(const QString& key) {

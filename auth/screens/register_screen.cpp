@@ -1,15 +1,13 @@
 #include "auth/screens/register_screen.h"
 #include "core/async/detach.h"
 
-#include <QLoggingCategory>
 #include <QVBoxLayout>
 
+#include "auth/auth_log.h"
 #include "auth/session/session_providers.h"
 #include "core/router/router.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/form_field.h"
-
-Q_LOGGING_CATEGORY(lcRegister, "velmora.auth")
 
 namespace velmora {
 
@@ -58,7 +56,7 @@ void RegisterScreen::_submit() {
                   [container](QString email, QString password) {
                       return container->notifier(authProvider).registerUser(email, password);
                   }),
-           [](const std::exception& e) { qCWarning(lcRegister) << "sign-up failed:" << e.what(); });
+           [](const std::exception& e) { qCWarning(lcAuth) << "sign-up failed:" << e.what(); });
 }
 
 void RegisterScreen::linkChosen(const QString& key) {

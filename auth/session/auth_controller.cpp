@@ -1,11 +1,9 @@
 #include "auth/session/auth_controller.h"
 
-#include <QLoggingCategory>
 #include <QTimer>
 
+#include "auth/auth_log.h"
 #include "auth/session/session_providers.h"
-
-Q_LOGGING_CATEGORY(lcAuth, "velmora.auth")
 
 namespace velmora {
 

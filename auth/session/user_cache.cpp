@@ -1,8 +1,5 @@
 #include "auth/session/user_cache.h"
-
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcUserCache, "velmora.auth")
+#include "auth/auth_log.h"
 
 namespace velmora {
 
@@ -19,7 +16,7 @@ std::optional<User> UserCache::read() const {
                 return User::fromJson(parseJson(text->toUtf8()));
             }
         } catch (const std::exception& e) {
-            qCWarning(lcUserCache) << "cannot read the cached user:" << e.what();
+            qCWarning(lcAuth) << "cannot read the cached user:" << e.what();
         }
     }
     return _user;
@@ -29,14 +26,14 @@ void UserCache::write(const User& user) {
     _user = user;
     if (_store &&
         !_store->setString(QString::fromLatin1(key), QString::fromUtf8(dumpJson(user.toJson())))) {
-        qCWarning(lcUserCache) << "cannot store the signed-in user";
+        qCWarning(lcAuth) << "cannot store the signed-in user";
     }
 }
 
 void UserCache::clear() {
     _user.reset();
     if (_store && !_store->remove(QString::fromLatin1(key))) {
-        qCWarning(lcUserCache) << "cannot remove the signed-in user";
+        qCWarning(lcAuth) << "cannot remove the signed-in user";
     }
 }
 

@@ -4,12 +4,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLoggingCategory>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "auth/auth_log.h"
 #include "core/api/api_exception.h"
 #include "core/async/detach.h"
 #include "core/theme/app_theme.h"
@@ -17,8 +17,6 @@
 #include "core/widgets/icons.h"
 #include "core/widgets/open_dialog.h"
 #include "core/widgets/spinner.h"
-
-Q_LOGGING_CATEGORY(lcSharing, "velmora.sharing")
 
 namespace velmora {
 
@@ -41,7 +39,7 @@ QLabel* heading(const QString& text, QWidget* parent) {
 }
 
 void logUnshown(const std::exception& e) {
-    qCWarning(lcSharing) << "a sharing action failed:" << e.what();
+    qCWarning(lcAuth) << "a sharing action failed:" << e.what();
 }
 
 }  // namespace

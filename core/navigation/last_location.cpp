@@ -1,8 +1,5 @@
 #include "core/navigation/last_location.h"
-
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcLastLocation, "velmora.router")
+#include "core/core_log.h"
 
 namespace velmora {
 
@@ -31,7 +28,7 @@ std::optional<QString> LastLocation::read(const QString& userKey) const {
             return stored;
         }
     } catch (const std::exception& e) {
-        qCWarning(lcLastLocation) << "cannot read the last place:" << e.what();
+        qCWarning(lcCore) << "cannot read the last place:" << e.what();
     }
     return memory();
 }
@@ -39,7 +36,7 @@ std::optional<QString> LastLocation::read(const QString& userKey) const {
 void LastLocation::write(const QString& userKey, const QString& path) {
     _paths.insert(userKey, path);
     if (_store && !_store->setString(keyOf(userKey), path)) {
-        qCWarning(lcLastLocation) << "cannot store the last place";
+        qCWarning(lcCore) << "cannot store the last place";
     }
 }
 

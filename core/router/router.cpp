@@ -1,8 +1,5 @@
 #include "core/router/router.h"
-
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcRouter, "velmora.router")
+#include "core/core_log.h"
 
 namespace velmora {
 
@@ -29,7 +26,7 @@ Location Router::_resolve(const Location& requested) const {
         }
         current = target;
     }
-    qCWarning(lcRouter) << "redirect loop from" << requested.toString();
+    qCWarning(lcCore) << "redirect loop from" << requested.toString();
     return current;
 }
 

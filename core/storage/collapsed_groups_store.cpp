@@ -1,9 +1,7 @@
 #include "core/storage/collapsed_groups_store.h"
+#include "core/core_log.h"
 
-#include <QLoggingCategory>
 #include <QStringList>
-
-Q_LOGGING_CATEGORY(lcCollapsed, "velmora.preferences")
 
 namespace velmora {
 
@@ -21,7 +19,7 @@ QSet<QString> CollapsedGroupsStore::read() const {
                 return QSet<QString>(stored->begin(), stored->end());
             }
         } catch (const std::exception& e) {
-            qCWarning(lcCollapsed) << "cannot read collapsed groups:" << e.what();
+            qCWarning(lcCore) << "cannot read collapsed groups:" << e.what();
         }
     }
     return _keys;
@@ -31,7 +29,7 @@ void CollapsedGroupsStore::write(const QSet<QString>& keys) {
     _keys = keys;
     if (_store &&
         !_store->setStringList(QString::fromLatin1(key), QStringList(keys.begin(), keys.end()))) {
-        qCWarning(lcCollapsed) << "cannot store collapsed groups";
+        qCWarning(lcCore) << "cannot store collapsed groups";
     }
 }
 

@@ -9,13 +9,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QStandardPaths>
 
 #include "core/base/errors.h"
 #include "core/base/json.h"
-
-Q_LOGGING_CATEGORY(lcPrefs, "velmora.preferences")
+#include "core/core_log.h"
 
 namespace velmora {
 
@@ -168,7 +166,7 @@ bool SqliteKeyValueStore::_write(const QString& key, Kind kind, const QByteArray
                            "INSERT INTO preferences (key, kind, value) VALUES (?1, ?2, ?3)"
                            " ON CONFLICT(key) DO UPDATE SET kind = ?2, value = ?3",
                            -1, &s.stmt, nullptr) != SQLITE_OK) {
-        qCWarning(lcPrefs) << "cannot prepare write:" << lastError(_db);
+        qCWarning(lcCore) << "cannot prepare write:" << lastError(_db);
         return false;
     }
     bindText(s.stmt, 1, key.toUtf8());
@@ -176,7 +174,7 @@ bool SqliteKeyValueStore::_write(const QString& key, Kind kind, const QByteArray
     sqlite3_bind_blob(s.stmt, 3, value.constData(), static_cast<int>(value.size()),
                       SQLITE_TRANSIENT);
     if (sqlite3_step(s.stmt) != SQLITE_DONE) {
-        qCWarning(lcPrefs) << "write failed:" << lastError(_db);
+        qCWarning(lcCore) << "write failed:" << lastError(_db);
         return false;
     }
     return true;

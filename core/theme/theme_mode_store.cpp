@@ -1,8 +1,5 @@
 #include "core/theme/theme_mode_store.h"
-
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcTheme, "velmora.theme")
+#include "core/core_log.h"
 
 namespace velmora {
 
@@ -44,7 +41,7 @@ ThemeMode ThemeModeStore::read() const {
         }
         return themeModeFromName(*name).value_or(ThemeMode::System);
     } catch (const std::exception& e) {
-        qCWarning(lcTheme) << "cannot read the theme mode:" << e.what();
+        qCWarning(lcCore) << "cannot read the theme mode:" << e.what();
         return _mode;
     }
 }
@@ -52,7 +49,7 @@ ThemeMode ThemeModeStore::read() const {
 void ThemeModeStore::write(ThemeMode mode) {
     _mode = mode;
     if (_store && !_store->setString(QString::fromLatin1(key), themeModeName(mode))) {
-        qCWarning(lcTheme) << "cannot store the theme mode";
+        qCWarning(lcCore) << "cannot store the theme mode";
     }
 }
 

@@ -3,12 +3,10 @@
 #include <QCoroDBusPendingCall>
 #include <QCoroFuture>
 #include <QDBusPendingCall>
-#include <QLoggingCategory>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "core/async/detach.h"
-
-Q_LOGGING_CATEGORY(lcNotify, "velmora.notifications")
+#include "host/services/host_log.h"
 
 namespace velmora {
 
@@ -48,7 +46,7 @@ QCoro::Task<std::optional<QDBusConnection>> DesktopNotificationService::_bus() {
             co_return std::nullopt;
         }
         if (!bus.isConnected()) {
-            qCInfo(lcNotify) << "no session bus:" << bus.lastError().message();
+            qCInfo(lcHost) << "no session bus:" << bus.lastError().message();
             co_return std::nullopt;
         }
         _connection = bus;
@@ -85,7 +83,7 @@ QCoro::Task<bool> DesktopNotificationService::initialize() {
         }
         co_return true;
     } catch (const NotificationException& e) {
-        qCInfo(lcNotify) << "notifications are not available:" << e.message();
+        qCInfo(lcHost) << "notifications are not available:" << e.message();
         co_return false;
     }
 }
@@ -125,7 +123,7 @@ QCoro::Task<void> DesktopNotificationService::schedule(int id, QString title, QS
     QObject::connect(timer.get(), &QTimer::timeout, [this, id, title, body] {
         _pending.erase(id);
         detach(_notify(id, title, body), [](const std::exception& e) {
-            qCWarning(lcNotify) << "a scheduled notification could not be shown:" << e.what();
+            qCWarning(lcHost) << "a scheduled notification could not be shown:" << e.what();
         });
     });
     timer->start();
@@ -149,7 +147,7 @@ QCoro::Task<void> DesktopNotificationService::cancelAll() {
             co_await _call(QStringLiteral("CloseNotification"), arguments);
         } catch (const NotificationException& e) {
             // The server answers a notification closed already with an error.
-            qCDebug(lcNotify) << "closing a notification:" << e.message();
+            qCDebug(lcHost) << "closing a notification:" << e.message();
         }
         if (!*alive) {
             co_return;

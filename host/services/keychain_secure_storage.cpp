@@ -1,11 +1,9 @@
 #include "host/services/keychain_secure_storage.h"
+#include "host/services/host_log.h"
 
 #include <qt6keychain/keychain.h>
 
 #include <QCoroSignal>
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcKeychain, "velmora.keychain")
 
 namespace velmora {
 
@@ -31,7 +29,7 @@ KeychainSecureStorage::KeychainSecureStorage(QString service) : _service(std::mo
 
 void KeychainSecureStorage::_fallBack(const QString& reason) {
     if (!_inMemory) {
-        qCWarning(lcKeychain) << "keychain unavailable, keeping secrets in memory:" << reason;
+        qCWarning(lcHost) << "keychain unavailable, keeping secrets in memory:" << reason;
     }
     _inMemory = true;
 }

@@ -1,14 +1,11 @@
 #include "todo/features/offline/todo_sync_providers.h"
 
-#include <QLoggingCategory>
-
 #include "auth/session/session_providers.h"
 #include "core/async/detach.h"
 #include "core/platform/app_lifecycle.h"
 #include "core/storage/preferences_store_provider.h"
 #include "todo/features/offline/prefs_cache_store.h"
-
-Q_LOGGING_CATEGORY(lcSyncProviders, "velmora.sync")
+#include "todo/features/offline/sync_log.h"
 
 namespace velmora {
 
@@ -40,7 +37,7 @@ const Provider<std::shared_ptr<TodoSync>> todoSyncProvider(
         auto sync = std::make_shared<TodoSync>(repository, ref.watch(cacheStoreProvider),
                                                ref.watch(syncIntervalProvider), *userId);
         detach(sync->start(), [](const std::exception& e) {
-            qCWarning(lcSyncProviders) << "the store could not start:" << e.what();
+            qCWarning(lcSync) << "the store could not start:" << e.what();
         });
         QMetaObject::Connection lifecycle;
         if (!guest && ref.watch(syncIntervalProvider) > std::chrono::microseconds::zero()) {

@@ -1,13 +1,11 @@
 #include "todo/features/reminders/plugin_reminders.h"
 
 #include <QCoroFuture>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QPromise>
 
 #include "core/async/detach.h"
-
-Q_LOGGING_CATEGORY(lcPluginReminders, "velmora.reminders")
+#include "todo/features/reminders/reminders_log.h"
 
 namespace velmora {
 
@@ -30,7 +28,7 @@ private:
 PluginReminders::PluginReminders(std::shared_ptr<NotificationService> plugin, Clock clock)
     : _plugin(std::move(plugin)), _queue(QtFuture::makeReadyFuture()), _clock(std::move(clock)) {
     detach(_next([this] { return _initialize(); }), [](const std::exception& e) {
-        qCInfo(lcPluginReminders) << "reminders are not available:" << e.what();
+        qCInfo(lcReminders) << "reminders are not available:" << e.what();
     });
 }
 

@@ -1,14 +1,12 @@
 #include "todo/features/reminders/reminder_runner.h"
 
 #include <QCoroFuture>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QPromise>
 
 #include "core/async/detach.h"
 #include "todo/features/offline/todo_sync.h"
-
-Q_LOGGING_CATEGORY(lcReminders, "velmora.reminders")
+#include "todo/features/reminders/reminders_log.h"
 
 namespace velmora {
 

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QVBoxLayout>
 
 #include "core/async/detach.h"
@@ -14,10 +13,9 @@
 #include "todo/features/reminders/reminder_device.h"
 #include "todo/features/reminders/reminder_store.h"
 #include "todo/features/reminders/reminder_time_picker.h"
+#include "todo/features/reminders/reminders_log.h"
 #include "todo/features/reminders/row_button.h"
 #include "todo/features/reminders/toggle_switch.h"
-
-Q_LOGGING_CATEGORY(lcReminderSettings, "velmora.reminders")
 
 namespace velmora {
 
@@ -101,7 +99,7 @@ void ReminderSettings::_build() {
     column->addWidget(_timeRow);
     connect(_timeRow, &RowButton::clicked, this, [this] {
         detach(_pickTime(), [](const std::exception& e) {
-            qCWarning(lcReminderSettings) << "the time picker failed:" << e.what();
+            qCWarning(lcReminders) << "the time picker failed:" << e.what();
         });
     });
 
@@ -175,7 +173,7 @@ void ReminderSettings::_switchClicked() {
         return;
     }
     detach(_turnOn(), [](const std::exception& e) {
-        qCWarning(lcReminderSettings) << "turning reminders on failed:" << e.what();
+        qCWarning(lcReminders) << "turning reminders on failed:" << e.what();
     });
 }
 

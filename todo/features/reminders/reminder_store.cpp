@@ -1,8 +1,5 @@
 #include "todo/features/reminders/reminder_store.h"
-
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcReminderStore, "velmora.reminders")
+#include "todo/features/reminders/reminders_log.h"
 
 namespace velmora {
 
@@ -19,7 +16,7 @@ bool ReminderStore::read() const {
                 return *on;
             }
         } catch (const std::exception& e) {
-            qCWarning(lcReminderStore) << "cannot read the reminders switch:" << e.what();
+            qCWarning(lcReminders) << "cannot read the reminders switch:" << e.what();
         }
     }
     return _fallback;
@@ -28,7 +25,7 @@ bool ReminderStore::read() const {
 void ReminderStore::write(bool on) {
     _fallback = on;
     if (_backing && !_backing->setBool(QString::fromLatin1(key), on)) {
-        qCWarning(lcReminderStore) << "cannot store the reminders switch";
+        qCWarning(lcReminders) << "cannot store the reminders switch";
     }
 }
 

@@ -1,14 +1,11 @@
 #include "todo/features/reminders/reminders_provider.h"
 
-#include <QLoggingCategory>
-
 #include "auth/session/session_providers.h"
 #include "core/async/detach.h"
 #include "core/platform/app_lifecycle.h"
 #include "todo/features/offline/todo_sync_providers.h"
 #include "todo/features/reminders/reminder_store.h"
-
-Q_LOGGING_CATEGORY(lcRemindersProvider, "velmora.reminders")
+#include "todo/features/reminders/reminders_log.h"
 
 namespace velmora {
 
@@ -70,7 +67,7 @@ const Provider<std::shared_ptr<ReminderRunner>> remindersProvider(
         // Nothing scheduled may outlive the switch or the session.
         if (device->schedules()) {
             detach(device->cancelAll(), [](const std::exception& e) {
-                qCWarning(lcRemindersProvider).noquote()
+                qCWarning(lcReminders).noquote()
                     << QStringLiteral("Could not cancel reminders: ") + QString::fromUtf8(e.what());
             });
         }

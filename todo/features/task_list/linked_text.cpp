@@ -6,7 +6,6 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QKeySequence>
-#include <QLoggingCategory>
 #include <QMenu>
 #include <QPainter>
 #include <QRegularExpression>
@@ -17,8 +16,7 @@
 
 #include "core/async/detach.h"
 #include "core/platform/link_opener_service.h"
-
-Q_LOGGING_CATEGORY(lcLinks, "velmora.links")
+#include "todo/features/task_list/task_list_log.h"
 
 namespace velmora {
 
@@ -90,7 +88,7 @@ bool isOpenableLink(const QUrl& url) {
 LinkOpener linkOpenerFor(std::shared_ptr<LinkOpenerService> service) {
     return [service](const QUrl& url) {
         if (!isOpenableLink(url)) {
-            qCWarning(lcLinks) << "refused to open a link with the scheme" << url.scheme();
+            qCWarning(lcTaskList) << "refused to open a link with the scheme" << url.scheme();
             return;
         }
         if (!service) {
@@ -99,7 +97,7 @@ LinkOpener linkOpenerFor(std::shared_ptr<LinkOpenerService> service) {
         }
         // The answer only says whether a program took the link; there is nothing to do with it.
         detach(service->open(url), [](const std::exception& e) {
-            qCWarning(lcLinks) << "the link opener failed:" << e.what();
+            qCWarning(lcTaskList) << "the link opener failed:" << e.what();
         });
     };
 }

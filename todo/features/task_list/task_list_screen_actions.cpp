@@ -1,7 +1,6 @@
 // The commands of the task list screen: adding, checking off, opening, editing, copying, moving,
 // deleting, reordering and expanding. Each one that waits checks afterwards that the screen and
 // its store are still there, and stops silently otherwise.
-#include <QLoggingCategory>
 
 #include "core/api/api_exception.h"
 #include "core/async/detach.h"
@@ -15,12 +14,11 @@
 #include "todo/features/task_list/task_details.h"
 #include "todo/features/task_list/task_dialogs.h"
 #include "todo/features/task_list/task_drop.h"
+#include "todo/features/task_list/task_list_log.h"
 #include "todo/features/task_list/task_list_screen.h"
 #include "todo/features/task_list/task_list_view.h"
 #include "todo/features/task_list/task_rows_model.h"
 #include "todo/features/tasks/repeating_tasks.h"
-
-Q_LOGGING_CATEGORY(lcTaskList, "velmora.tasklist")
 
 namespace velmora {
 

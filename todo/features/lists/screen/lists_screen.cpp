@@ -1,7 +1,6 @@
 #include "todo/features/lists/screen/lists_screen.h"
 
 #include <QHBoxLayout>
-#include <QLoggingCategory>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QShortcut>
@@ -15,6 +14,7 @@
 #include "core/widgets/icons.h"
 #include "core/widgets/keyboard_primer_field.h"
 #include "core/widgets/spinner.h"
+#include "todo/features/lists/lists_log.h"
 #include "todo/features/lists/screen/list_tiles.h"
 #include "todo/features/lists/screen/to_do_count.h"
 #include "todo/features/offline/todo_sync.h"
@@ -27,8 +27,6 @@
 namespace velmora {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcListsScreen, "velmora.lists")
 
 constexpr int kButtonMargin = 16;
 
@@ -209,7 +207,7 @@ QCoro::Task<void> ListsScreen::_pullToSync() {
         auto syncing = sync->sync();
         co_await std::move(syncing);
     } catch (const std::exception& e) {
-        qCWarning(lcListsScreen) << "sync failed:" << e.what();
+        qCWarning(lcLists) << "sync failed:" << e.what();
     }
     if (self) {
         _syncSpinner->hide();

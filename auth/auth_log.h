@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The one logging category of sign-in, session and sharing.
+Q_DECLARE_LOGGING_CATEGORY(lcAuth)

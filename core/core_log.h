@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The one logging category of storage, router, navigation and theme.
+Q_DECLARE_LOGGING_CATEGORY(lcCore)

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The one logging category of the desktop host and its services.
+Q_DECLARE_LOGGING_CATEGORY(lcHost)

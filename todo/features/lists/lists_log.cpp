@@ -1,0 +1,3 @@
+#include "todo/features/lists/lists_log.h"
+
+Q_LOGGING_CATEGORY(lcLists, "velmora.lists")

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The one logging category of lists.
+Q_DECLARE_LOGGING_CATEGORY(lcLists)

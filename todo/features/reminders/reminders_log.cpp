@@ -1,0 +1,3 @@
+#include "todo/features/reminders/reminders_log.h"
+
+Q_LOGGING_CATEGORY(lcReminders, "velmora.reminders")

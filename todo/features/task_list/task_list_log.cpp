@@ -1,0 +1,3 @@
+#include "todo/features/task_list/task_list_log.h"
+
+Q_LOGGING_CATEGORY(lcTaskList, "velmora.tasklist")

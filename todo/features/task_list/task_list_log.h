@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The one logging category of the task list screens.
+Q_DECLARE_LOGGING_CATEGORY(lcTaskList)
