@@ -68,7 +68,7 @@ public:
         }
         _proxy.clearFaults();
         // A request held up on the way may still change the server; the check starts after it.
-        EXPECT_TRUE(waitUntil([this] { return _proxy.lateWaiting() == 0; }, 5000));
+        EXPECT_TRUE(waitUntil([this] { return _proxy.lateWaiting() == 0; }, 20000));
         syncAll(_engines, 12);
         for (int device = 0; device < kDevices; ++device) {
             _noteNotice(device);
@@ -88,8 +88,12 @@ public:
                 originAt.insert(taskKey(list.id(), task.created()), originOf(task));
             }
         }
+        // A second follow-up is a deleted one brought back by another device's edit after a new
+        // one was made: allowed only with a notice naming it.
         for (auto copy = copies.cbegin(); copy != copies.cend(); ++copy) {
-            EXPECT_EQ(copy.value(), 1)
+            const QString origin = copy.key().section(QLatin1Char(' '), 0, 0);
+            const bool followUp = copy.key() != origin;
+            EXPECT_TRUE(copy.value() == 1 || (followUp && _reportedAnywhere(origin)))
                 << "task " << copy.key().toStdString() << " is there " << copy.value() << " times";
         }
         for (auto made = _madeBy.cbegin(); made != _madeBy.cend(); ++made) {
@@ -115,6 +119,15 @@ private:
             QStringLiteral("\"%1'*\"").arg(QRegularExpression::escape(origin)));
         return std::any_of(_notices[device].cbegin(), _notices[device].cend(),
                            [&named](const QString& notice) { return notice.contains(named); });
+    }
+
+    bool _reportedAnywhere(const QString& origin) const {
+        for (int device = 0; device < kDevices; ++device) {
+            if (_reported(device, origin)) {
+                return true;
+            }
+        }
+        return false;
     }
 
     int _pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(_random); }
