@@ -96,11 +96,12 @@ void place(const Task& task, qint64 daysToDue, qsizetype index,
     }
 }
 
+// `unlisted`: members of the group left out of `members` because they cannot be among the first.
 Listing listingOf(TaskGroup group, std::vector<ShownOrder>& members,
-                  const std::vector<OpenTask>& open) {
+                  const std::vector<OpenTask>& open, qsizetype unlisted = 0) {
     const auto listed = std::min<qsizetype>(qsizetype(members.size()), kListedPerGroup);
     std::partial_sort(members.begin(), members.begin() + listed, members.end());
-    Listing listing{group, {}, qsizetype(members.size())};
+    Listing listing{group, {}, qsizetype(members.size()) + unlisted};
     for (qsizetype i = 0; i < listed; ++i) {
         listing.names.append(open[members[i].index].task->name());
     }
@@ -127,6 +128,7 @@ QList<Reminder> planReminders(const QList<Task>& tasks, const QDateTime& now, in
     // changes), and each day looks up one distance per due day.
     const CalendarBatch batch;
     std::vector<OpenTask> open;
+    open.reserve(std::size_t(tasks.size()));
     std::vector<qsizetype> dated;
     std::array<std::vector<ShownOrder>, 2> undated;
     std::vector<qint64> dueDays;
@@ -150,6 +152,15 @@ QList<Reminder> planReminders(const QList<Task>& tasks, const QDateTime& now, in
         }
         open.push_back({&task, slot});
     }
+    // Only the first undated members of a group can be listed on any day; the rest are counted.
+    std::array<qsizetype, 2> unlisted{};
+    for (std::size_t g = 0; g < undated.size(); ++g) {
+        const auto kept = std::min<std::size_t>(undated[g].size(), kListedPerGroup);
+        std::partial_sort(undated[g].begin(), undated[g].begin() + qsizetype(kept),
+                          undated[g].end());
+        unlisted[g] = qsizetype(undated[g].size() - kept);
+        undated[g].resize(kept);
+    }
     const QDate first = localDate(nextReminderTime(now, hhmm));
     std::vector<qint64> daysToDue(dueDays.size());
     std::array<std::vector<ShownOrder>, 2> members;
@@ -164,8 +175,9 @@ QList<Reminder> planReminders(const QList<Task>& tasks, const QDateTime& now, in
         for (const qsizetype k : dated) {
             place(*open[k].task, daysToDue[open[k].slot], k, members);
         }
-        if (auto reminder = reminderOf(at, {listingOf(TaskGroup::overdue, members[0], open),
-                                            listingOf(TaskGroup::now, members[1], open)})) {
+        if (auto reminder =
+                reminderOf(at, {listingOf(TaskGroup::overdue, members[0], open, unlisted[0]),
+                                listingOf(TaskGroup::now, members[1], open, unlisted[1])})) {
             plan.append(std::move(*reminder));
         }
     }
