@@ -67,6 +67,21 @@ qint64 computeNoonOf(qint64 julianDay) {
 }
 
 // Per-thread memo of local conversions, valid for one time zone.
+// The value cached under `key`, computed and kept on a miss; a full cache starts afresh.
+template <class Value, class Compute>
+Value remembered(QHash<qint64, Value>& cache, qint64 key, Compute compute) {
+    const auto found = cache.constFind(key);
+    if (found != cache.constEnd()) {
+        return found.value();
+    }
+    if (cache.size() >= kMostCachedInstants) {
+        cache.clear();
+    }
+    const Value value = compute(key);
+    cache.insert(key, value);
+    return value;
+}
+
 class CalendarCache {
 public:
     void check() {
@@ -107,46 +122,17 @@ public:
     }
 
     qint64 dayOf(qint64 millis) {
-        millis = clampMillis(millis);
-        const auto found = _dayOfInstant.constFind(millis);
-        if (found != _dayOfInstant.constEnd()) {
-            return found.value();
-        }
-        if (_dayOfInstant.size() >= kMostCachedInstants) {
-            _dayOfInstant.clear();
-        }
-        const qint64 day = computeDayOf(millis);
-        _dayOfInstant.insert(millis, day);
-        return day;
+        return remembered(_dayOfInstant, clampMillis(millis), computeDayOf);
     }
 
     // A copy of a QDateTime costs no conversion; making one from an instant costs two.
     QDateTime momentOf(qint64 millis) {
-        millis = clampMillis(millis);
-        const auto found = _momentOfInstant.constFind(millis);
-        if (found != _momentOfInstant.constEnd()) {
-            return found.value();
-        }
-        if (_momentOfInstant.size() >= kMostCachedInstants) {
-            _momentOfInstant.clear();
-        }
-        const QDateTime moment = QDateTime::fromMSecsSinceEpoch(millis);
-        _momentOfInstant.insert(millis, moment);
-        return moment;
+        return remembered(_momentOfInstant, clampMillis(millis),
+                          [](qint64 instant) { return QDateTime::fromMSecsSinceEpoch(instant); });
     }
 
     qint64 noonOf(qint64 julianDay) {
-        julianDay = std::clamp(julianDay, kMinDay, kMaxDay);
-        const auto found = _noonOfDay.constFind(julianDay);
-        if (found != _noonOfDay.constEnd()) {
-            return found.value();
-        }
-        if (_noonOfDay.size() >= kMostCachedInstants) {
-            _noonOfDay.clear();
-        }
-        const qint64 noon = computeNoonOf(julianDay);
-        _noonOfDay.insert(julianDay, noon);
-        return noon;
+        return remembered(_noonOfDay, std::clamp(julianDay, kMinDay, kMaxDay), computeNoonOf);
     }
 
     qint64 daysBetween(qint64 dayA, qint64 dayB) {
