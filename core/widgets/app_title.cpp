@@ -11,14 +11,18 @@ namespace {
 // A one-line label that cuts its text with an ellipsis instead of growing.
 class ElidedLabel : public QLabel {
 public:
-    ElidedLabel(QString text, QWidget* parent) : QLabel(parent), _full(std::move(text)) {
+    ElidedLabel(QString text, QWidget* parent) : QLabel(parent) {
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         // List names are user text: never read as HTML, on the label or in its tooltip.
         setTextFormat(Qt::PlainText);
-        setToolTip(Qt::convertFromPlainText(_full));
-        _elide();
+        setFull(std::move(text));
     }
     const QString& full() const { return _full; }
+    void setFull(QString text) {
+        _full = std::move(text);
+        setToolTip(_full.isEmpty() ? QString() : Qt::convertFromPlainText(_full));
+        _elide();
+    }
 
 protected:
     void resizeEvent(QResizeEvent* event) override {
@@ -41,7 +45,8 @@ QLabel* boldLabel(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-AppTitle::AppTitle(std::optional<QString> text, bool textOnly, QWidget* parent) : QWidget(parent) {
+AppTitle::AppTitle(std::optional<QString> text, bool textOnly, QWidget* parent)
+    : QWidget(parent), _textOnly(textOnly) {
     setObjectName(QStringLiteral("app-title"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -57,26 +62,29 @@ AppTitle::AppTitle(std::optional<QString> text, bool textOnly, QWidget* parent) 
         _word = boldLabel(QStringLiteral("Velmora"), this);
         layout->addWidget(_word);
     }
-    if (text) {
-        auto* rest = new ElidedLabel(textOnly ? *text : QStringLiteral(" · ") + *text, this);
-        if (textOnly) {
-            QFont font = rest->font();
-            font.setBold(true);
-            rest->setFont(font);
-        }
-        _rest = rest;
-        layout->addWidget(_rest, 1);
-    } else {
-        layout->addStretch(1);
+    // Always there, empty without a text, so the row keeps its shape and a new text is set in
+    // place (a list's title changes with every check-off).
+    _rest = new ElidedLabel(QString(), this);
+    if (textOnly) {
+        QFont font = _rest->font();
+        font.setBold(true);
+        _rest->setFont(font);
     }
+    layout->addWidget(_rest, 1);
+    setText(text);
+}
+
+void AppTitle::setText(const std::optional<QString>& text) {
+    if (!text) {
+        static_cast<ElidedLabel*>(_rest)->setFull(QString());
+        return;
+    }
+    static_cast<ElidedLabel*>(_rest)->setFull(_textOnly ? *text : QStringLiteral(" · ") + *text);
 }
 
 QString AppTitle::fullText() const {
     QString text = _word ? _word->text() : QString();
-    if (auto* rest = dynamic_cast<ElidedLabel*>(_rest)) {
-        text += rest->full();
-    }
-    return text;
+    return text + static_cast<ElidedLabel*>(_rest)->full();
 }
 
 }  // namespace velmora

@@ -81,9 +81,9 @@ QList<Task> TodoSync::tasksFor(const QString& listId) const {
             pending.insert(key, &record->current());
         }
     });
-    const auto show = [&shown, &now](const Task& task) {
+    const auto show = [this, &shown, &now](const Task& task) {
         if (!task.deleted()) {
-            shown.append(withDefaultDue(task, now));
+            shown.append(_defaultDues.shown(task, now));
         }
     };
     _serverTasks.forEach([&](const QString& key, const Task& task) {
@@ -112,15 +112,9 @@ void TodoSync::forEachTask(const std::function<void(const Task&)>& visit) const 
     _records.forEach([&pending](const QString& key, const RecordPtr& record) {
         pending.insert(key, &record->current());
     });
-    const auto show = [&visit, &now](const Task& task) {
-        if (task.deleted()) {
-            return;
-        }
-        // Only an undated repeating task is shown differently from how it is stored.
-        if (!task.due() && task.repeat().days) {
-            visit(withDefaultDue(task, now));
-        } else {
-            visit(task);
+    const auto show = [this, &visit, &now](const Task& task) {
+        if (!task.deleted()) {
+            visit(_defaultDues.shown(task, now));
         }
     };
     _serverTasks.forEach([&](const QString& key, const Task& task) {

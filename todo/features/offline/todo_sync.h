@@ -26,6 +26,7 @@
 #include "todo/features/offline/task_ids.h"
 #include "todo/features/offline/task_record.h"
 #include "todo/features/preferences/preferences.h"
+#include "todo/features/tasks/default_due_cache.h"
 #include "todo/features/tasks/task.h"
 
 namespace velmora {
@@ -248,6 +249,8 @@ private:
     std::optional<OrderedMap<TodoList>> _lists;
     // The server's version of every task, tombstones excluded.
     OrderedMap<Task> _serverTasks;
+    // Undated tasks as lists show them, for the UI thread's queries.
+    mutable DefaultDueCache _defaultDues;
     OrderedMap<RecordPtr> _records;
     OrderedMap<ListRecordPtr> _listRecords;
     // A list created here: its "local:" id → the id the server gave it.

@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/icons.h"
@@ -25,6 +26,13 @@ QPushButton* segment(const QString& text, const QString& key, QWidget* parent) {
     button->setAutoDefault(false);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return button;
+}
+
+// Equal task lists, with most tasks the very same version: every keystroke asks this of the
+// whole list.
+bool sameTasks(const QList<Task>& a, const QList<Task>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const Task& x, const Task& y) { return x.isSameVersion(y) || x == y; });
 }
 
 }  // namespace
@@ -103,7 +111,7 @@ void FilterPanel::setFilter(const TaskFilter& filter, const QList<Task>& tasks) 
         _search->setText(filter.searchText());
     }
     const QStringList& selected = filter.tags().tags;
-    if (!_counted || selected != _countedSelection || tasks != _countedTasks) {
+    if (!_counted || selected != _countedSelection || !sameTasks(tasks, _countedTasks)) {
         _counts = tagCounts(tasks, selected);
         _countedTasks = tasks;
         _countedSelection = selected;

@@ -357,14 +357,12 @@ void TaskListScreen::_setTitle(const std::optional<QString>& text) {
         return;
     }
     _titleText = text;
-    auto* title = new AppTitle(text, false, _bar);
     if (_title) {
-        _barLayout->replaceWidget(_title, title);
-        delete _title;
-    } else {
-        _barLayout->insertWidget(1, title, 1);
+        _title->setText(text);
+        return;
     }
-    _title = title;
+    _title = new AppTitle(text, false, _bar);
+    _barLayout->insertWidget(1, _title, 1);
 }
 
 void TaskListScreen::_updateMenu() {

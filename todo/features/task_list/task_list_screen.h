@@ -24,6 +24,7 @@ class QVBoxLayout;
 
 namespace velmora {
 
+class AppTitle;
 class FilterPanel;
 class FilterSheet;
 class KeyboardPrimerField;
@@ -130,7 +131,7 @@ private:
     QWidget* _bar = nullptr;
     QHBoxLayout* _barLayout = nullptr;
     QToolButton* _listsButton = nullptr;
-    QWidget* _title = nullptr;
+    AppTitle* _title = nullptr;
     std::optional<QString> _titleText;
     QString _shownTitle;
     Spinner* _syncSpinner = nullptr;

@@ -103,6 +103,8 @@ public:
     static Task fromJson(const Json& json);
 
     bool operator==(const Task& other) const;
+    /// Whether both are the very same version (one shared record): a cheap check for caches.
+    bool isSameVersion(const Task& other) const { return _d == other._d; }
 
 private:
     // A replacement for each member that changes; an outer none keeps the member.

@@ -6,6 +6,7 @@
 
 #include "core/tests/support/time_zone_scope.h"
 #include "todo/features/preferences/calendar_days.h"
+#include "todo/features/tasks/default_due_cache.h"
 
 namespace velmora {
 namespace {
@@ -201,6 +202,26 @@ TEST(WithDefaultDue, GivesAnUndatedRepeatingTaskItsFirstDueDate) {
     EXPECT_EQ(fromMillis(*task.due()).date(), QDate(2026, 5, 4));
     const Task dated = ruled({{"days", 3}}).withDue(at(QDate(2026, 7, 1)));
     EXPECT_EQ(withDefaultDue(dated, now), dated);
+}
+
+// The cache must never answer with a stale version: an edit, a check-off or a new day each
+// give a new answer.
+TEST(DefaultDueCache, AnswersLikeWithDefaultDueForEachVersionAndDay) {
+    DefaultDueCache cache;
+    const Task task = ruled({{"days", 3}});
+    const Task done = task.withCompleted(at(QDate(2026, 5, 3)).toMSecsSinceEpoch());
+    const Task dated = task.withDue(at(QDate(2026, 7, 1)));
+    const Task plain(100, "list-1", "A");
+    const QDateTime days[] = {at(QDate(2026, 5, 1)), at(QDate(2026, 5, 1), QTime(23, 0)),
+                              at(QDate(2026, 5, 2))};
+    for (const QDateTime& now : days) {
+        for (const Task& version : {task, done, task, dated, plain, task}) {
+            const Task shown = cache.shown(version, now);
+            EXPECT_EQ(shown, withDefaultDue(version, now)) << qPrintable(now.toString(Qt::ISODate));
+        }
+    }
+    const Task first = cache.shown(task, days[0]);
+    EXPECT_TRUE(cache.shown(task, days[0]).isSameVersion(first));
 }
 
 struct MonthDayCase {
