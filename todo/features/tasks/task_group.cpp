@@ -1,11 +1,14 @@
 #include "todo/features/tasks/task_group.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "core/base/errors.h"
 #include "todo/features/preferences/calendar_days.h"
+#include "todo/features/tasks/task_group_days.h"
 
 namespace velmora {
 
@@ -80,6 +83,81 @@ int compareKeys(const SortKey& a, const SortKey& b, bool aOpen) {
         }
     }
     return a.created < b.created ? -1 : (a.created > b.created ? 1 : 0);
+}
+
+// A double as an unsigned integer in the order of `compareDoubles`: -0.0 below 0.0, every NaN
+// equal and above infinity.
+quint64 orderedBits(double value) {
+    if (std::isnan(value)) {
+        return std::numeric_limits<quint64>::max();
+    }
+    const auto bits = std::bit_cast<quint64>(value);
+    constexpr quint64 kSign = quint64(1) << 63;
+    return (bits & kSign) != 0 ? ~bits : bits | kSign;
+}
+
+quint64 orderedBits(qint64 value) {
+    return quint64(value) ^ (quint64(1) << 63);
+}
+
+// One shown task: its group and its place in the group's order, as plain integers so that the
+// sort never looks at the task itself. In an open group the first key is the priority, in a
+// completed group the check-off time; the input position keeps equal keys in their order.
+struct Placed {
+    quint64 first;
+    qint64 created;
+    quint32 index;
+    quint32 group;
+
+    bool operator<(const Placed& other) const {
+        if (first != other.first) {
+            return first < other.first;
+        }
+        if (created != other.created) {
+            return created < other.created;
+        }
+        return index < other.index;
+    }
+};
+
+// Grouping runs on every redraw of lists of up to 100,000 tasks: its working buffers are kept
+// per thread, so fresh memory is not touched anew each time.
+std::vector<Placed>& scratch(int which) {
+    thread_local std::array<std::vector<Placed>, 2> buffers;
+    return buffers[which];
+}
+
+// Asks for a task's record ahead of its use: the records lie all over the heap, and grouping
+// reads the first three cache lines of each. A prefetch never faults, even past the record.
+void prefetch(const Task& task) {
+    const char* record = reinterpret_cast<const char*>(&task.listId());
+    __builtin_prefetch(record);
+    __builtin_prefetch(record + 64);
+    __builtin_prefetch(record + 128);
+}
+
+// Counting one more holder of a record writes to its first cache line.
+void prefetchForCopy(const Task& task) {
+    __builtin_prefetch(&task.listId(), 1);
+}
+
+constexpr qsizetype kPrefetchAhead = 16;
+
+std::optional<Placed> placedOf(const Task& task, TaskGroupDays& days, quint32 index) {
+    if (task.deleted()) {
+        return std::nullopt;
+    }
+    if (task.completed()) {
+        const std::optional<int> group = days.completedGroup(*task.completed());
+        if (!group) {
+            return std::nullopt;
+        }
+        return Placed{orderedBits(*task.completed()), task.created(), index, quint32(*group)};
+    }
+    // One day distance per task: the group and the sort key share it.
+    const qint64 daysToDue = task.due() ? days.toDue(*task.due()) : 0;
+    return Placed{orderedBits(task.priorityInDays(daysToDue)), task.created(), index,
+                  quint32(openGroupOf(task, daysToDue).index())};
 }
 
 }  // namespace
@@ -159,38 +237,43 @@ std::optional<TaskGroup> groupOf(const Task& task, const QDateTime& now) {
 
 GroupedTasks groupTasks(const QList<Task>& tasks, const QDateTime& now) {
     const CalendarBatch batch;
-    const qint64 today = localDayOf(now);
-    std::array<std::vector<SortKey>, TaskGroup::kCount> keys;
+    TaskGroupDays days(localDayOf(now));
+    std::vector<Placed>& placed = scratch(0);
+    placed.clear();
+    placed.reserve(size_t(tasks.size()));
+    std::array<qsizetype, TaskGroup::kCount + 1> starts{};
     for (qsizetype i = 0; i < tasks.size(); ++i) {
-        const Task& task = tasks[i];
-        if (task.deleted()) {
-            continue;
+        if (i + kPrefetchAhead < tasks.size()) {
+            prefetch(tasks[i + kPrefetchAhead]);
         }
-        // One day distance per task: the group and the sort key share it.
-        if (task.completed()) {
-            if (const std::optional<TaskGroup> group = completedGroupOf(task, today)) {
-                keys[group->index()].push_back({*task.completed(), 0, task.created(), i});
-            }
-            continue;
+        if (const std::optional<Placed> one = placedOf(tasks[i], days, quint32(i))) {
+            placed.push_back(*one);
+            ++starts[one->group + 1];
         }
-        const qint64 daysToDue = daysToDueOf(task, today);
-        keys[openGroupOf(task, daysToDue).index()].push_back(
-            {0, task.priorityInDays(daysToDue), task.created(), i});
+    }
+    for (int g = 0; g < TaskGroup::kCount; ++g) {
+        starts[g + 1] += starts[g];
+    }
+    // Spread the tasks over their groups in input order, then sort each group's stretch.
+    std::vector<Placed>& byGroup = scratch(1);
+    byGroup.resize(placed.size());
+    std::array<qsizetype, TaskGroup::kCount> ends{};
+    std::copy_n(starts.begin(), TaskGroup::kCount, ends.begin());
+    for (const Placed& one : placed) {
+        byGroup[size_t(ends[one.group]++)] = one;
     }
     GroupedTasks grouped;
     for (const TaskGroup group : TaskGroup::values()) {
-        std::vector<SortKey>& list = keys[group.index()];
-        // A group holds only open or only completed tasks. The keys alone decide, without a
-        // look at the tasks themselves, and the input position keeps equal keys in their order.
-        const bool open = !group.isCompleted();
-        std::sort(list.begin(), list.end(), [open](const SortKey& a, const SortKey& b) {
-            const int byKeys = compareKeys(a, b, open);
-            return byKeys != 0 ? byKeys < 0 : a.index < b.index;
-        });
+        const auto first = byGroup.begin() + starts[group.index()];
+        const auto last = byGroup.begin() + starts[group.index() + 1];
+        std::sort(first, last);
         QList<Task>& out = grouped[group];
-        out.reserve(qsizetype(list.size()));
-        for (const SortKey& key : list) {
-            out.append(tasks[key.index]);
+        out.reserve(last - first);
+        for (auto it = first; it != last; ++it) {
+            if (last - it > kPrefetchAhead) {
+                prefetchForCopy(tasks[(it + kPrefetchAhead)->index]);
+            }
+            out.append(tasks[it->index]);
         }
     }
     return grouped;

@@ -130,6 +130,41 @@ TEST_P(GroupingInZoneTest, GroupTasksSortsEveryGroupAndLeavesOutDeletedAndOldTas
               7);  // the deleted task, the year-old one and the one completed in 1970 are gone
 }
 
+TEST_P(GroupingInZoneTest, GroupTasksAgreesWithCompareTasksAndKeepsTiesInInputOrder) {
+    // Many equal keys: shared priorities (negative ones and NaN among them), shared ids, shared
+    // check-off times, and due dates around today.
+    const double priorities[] = {-0.0, 0.0, 1.5, 1.2, 3.25, -2.0, 9.0, -3.5, std::nan("")};
+    QList<Task> tasks;
+    for (int i = 0; i < 300; ++i) {
+        Task task = undated(i % 17, priorities[i % 9]);
+        if (i % 5 == 1) {
+            task = dueIn(i % 17, (i % 23) - 11, 1 + i % 3);
+        } else if (i % 5 == 2) {
+            task = task.withCompleted(at(kToday.addDays(-(i % 40))).toMSecsSinceEpoch());
+        }
+        tasks.append(task.withName(QString::number(i)));
+    }
+    const QDateTime now = at(kToday);
+    const GroupedTasks grouped = groupTasks(tasks, now);
+    qsizetype total = 0;
+    for (const TaskGroup group : TaskGroup::values()) {
+        const QList<Task>& list = grouped[group];
+        total += list.size();
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            EXPECT_EQ(groupOf(list[i], now), group) << list[i].name().toStdString();
+            if (i == 0) {
+                continue;
+            }
+            const int order = compareTasks(list[i - 1], list[i], now);
+            EXPECT_LE(order, 0) << group.name().toStdString() << " at " << i;
+            if (order == 0) {
+                EXPECT_LT(list[i - 1].name().toInt(), list[i].name().toInt());
+            }
+        }
+    }
+    EXPECT_EQ(total, tasks.size());
+}
+
 INSTANTIATE_TEST_SUITE_P(Zones, GroupingInZoneTest, ::testing::ValuesIn(kTestTimeZones));
 
 TEST(GroupTasks, AnEmptyListHasEveryGroupEmpty) {
