@@ -12,7 +12,9 @@ function(velmora_add_test)
     return()
   endif()
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
-  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  # The folder's headers too, so fakes declared there get their meta-objects.
+  file(GLOB test_headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
+  add_executable(${ARG_NAME} ${ARG_SOURCES} ${test_headers})
   target_link_libraries(${ARG_NAME} PRIVATE velmora_test_main GTest::gtest GTest::gmock ${ARG_LIBS})
   # One value per property: gtest_discover_tests splits list values into separate arguments.
   set(test_properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

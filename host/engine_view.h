@@ -9,6 +9,8 @@ namespace velmora {
 /// The host's view of the application library: it holds the registered services and shows
 /// whatever root view the library presents.
 class EngineView : public QWidget, public AppEngine {
+    Q_OBJECT
+
 public:
     explicit EngineView(QWidget* parent = nullptr);
 

@@ -13,6 +13,8 @@ class EngineView;
 
 /// The single window of the program; its frame, title and style come from main_window.ui.
 class MainWindow : public QMainWindow {
+    Q_OBJECT
+
 public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;

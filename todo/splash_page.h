@@ -6,6 +6,8 @@ namespace velmora {
 
 /// Shown while the stored session is being checked: the title bar and a spinner.
 class SplashPage : public QWidget {
+    Q_OBJECT
+
 public:
     explicit SplashPage(QWidget* parent = nullptr);
 };

@@ -13,6 +13,8 @@ namespace velmora {
 
 /// The root view: applies the theme the user chose and shows the current page.
 class VelmoraTodoApp : public QWidget {
+    Q_OBJECT
+
 public:
     static constexpr const char* title = "Velmora Todo";
 

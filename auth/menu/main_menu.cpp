@@ -144,7 +144,7 @@ QCoro::Task<void> MainMenu::_logout() {
     ProviderContainer& container = _container;
     const bool synced = _options.onSignOut ? co_await _options.onSignOut() : true;
     if (!synced && self && self->isVisible()) {
-        SnackBar::show(self, tr(unsyncedMessage));
+        SnackBar::showMessage(self, tr(unsyncedMessage));
     }
     co_await container.notifier(authProvider).logout();
     if (self) {

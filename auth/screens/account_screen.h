@@ -19,6 +19,8 @@ class Router;
 /// The frame both account screens share: the title bar, a centred form of at most 420 wide,
 /// the busy state and the error line, and the guest warning in place of the form.
 class AccountScreen : public QWidget {
+    Q_OBJECT
+
 public:
     AccountScreen(ProviderContainer& container, Router& router, const QString& title,
                   const QString& keyPrefix, QWidget* parent = nullptr);

@@ -23,7 +23,7 @@ GuestWarning::GuestWarning(std::function<void()> onContinue, std::function<void(
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* heading = new QLabel(QStringLiteral("When you skip creating an account"), this);
+    auto* heading = new QLabel(tr("When you skip creating an account"), this);
     QFont font = heading->font();
     font.setPointSizeF(font.pointSizeF() * 1.25);
     font.setBold(true);
@@ -41,18 +41,18 @@ GuestWarning::GuestWarning(std::function<void()> onContinue, std::function<void(
         layout->addSpacing(8);
     }
     layout->addSpacing(8);
-    auto* go = new QPushButton(QStringLiteral("Continue"), this);
+    auto* go = new QPushButton(tr("Continue"), this);
     go->setObjectName(QStringLiteral("guest-continue"));
     go->setProperty("filled", true);
     go->setMinimumHeight(40);
     connect(go, &QPushButton::clicked, this, [onContinue] { onContinue(); });
     layout->addWidget(go);
-    auto* create = textButton(QStringLiteral("Create an account"),
-                              QStringLiteral("guest-create-account"), this);
+    auto* create =
+        textButton(tr("Create an account"), QStringLiteral("guest-create-account"), this);
     connect(create, &QPushButton::clicked, this, [onCreateAccount] { onCreateAccount(); });
     layout->addWidget(create);
-    auto* login = textButton(QStringLiteral("Log in with an existing account"),
-                             QStringLiteral("guest-login"), this);
+    auto* login =
+        textButton(tr("Log in with an existing account"), QStringLiteral("guest-login"), this);
     connect(login, &QPushButton::clicked, this, [onLogin] { onLogin(); });
     layout->addWidget(login);
 }

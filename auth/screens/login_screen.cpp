@@ -13,10 +13,10 @@
 namespace velmora {
 
 LoginScreen::LoginScreen(ProviderContainer& container, Router& router, QWidget* parent)
-    : AccountScreen(container, router, QStringLiteral("Sign in"), QStringLiteral("login"), parent) {
+    : AccountScreen(container, router, tr("Sign in"), QStringLiteral("login"), parent) {
     setObjectName(QStringLiteral("login-screen"));
-    _expiredNotice = new QLabel(
-        QStringLiteral("You were signed out. Sign in again to keep your lists in sync."), this);
+    _expiredNotice =
+        new QLabel(tr("You were signed out. Sign in again to keep your lists in sync."), this);
     _expiredNotice->setObjectName(QStringLiteral("session-ended-notice"));
     _expiredNotice->setWordWrap(true);
     _expiredNotice->setVisible(container.read(authProvider).expired);
@@ -24,25 +24,24 @@ LoginScreen::LoginScreen(ProviderContainer& container, Router& router, QWidget* 
     _sessionChanges = container.listen(authProvider, [this](const AuthState& state) {
         _expiredNotice->setVisible(state.expired);
     });
-    _email = addField(QStringLiteral("Email"), QStringLiteral("login-email"),
+    _email = addField(tr("Email"), QStringLiteral("login-email"),
                       [](const QString& text) -> std::optional<QString> {
                           if (text.trimmed().isEmpty()) {
-                              return QStringLiteral("Enter your email");
+                              return tr("Enter your email");
                           }
                           return std::nullopt;
                       });
     _email->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    _password = addField(QStringLiteral("Password"), QStringLiteral("login-password"),
+    _password = addField(tr("Password"), QStringLiteral("login-password"),
                          [](const QString& text) -> std::optional<QString> {
                              if (text.isEmpty()) {
-                                 return QStringLiteral("Enter your password");
+                                 return tr("Enter your password");
                              }
                              return std::nullopt;
                          });
     _password->setHidden(true);
-    finishForm(QStringLiteral("Sign in"),
-               {{QStringLiteral("Create an account"), QStringLiteral("login-create-account")},
-                {QStringLiteral("Continue without an account"), QStringLiteral("login-skip")}});
+    finishForm(tr("Sign in"), {{tr("Create an account"), QStringLiteral("login-create-account")},
+                               {tr("Continue without an account"), QStringLiteral("login-skip")}});
     addGuestWarning([this] { _router.go(QStringLiteral("/register")); },
                     [this] { showGuestWarning(false); });
     connect(findChild<BusyButton*>(QStringLiteral("login-submit")), &QPushButton::clicked, this,

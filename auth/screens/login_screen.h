@@ -9,6 +9,8 @@ namespace velmora {
 
 /// "/login": e-mail and password, or going on as a guest.
 class LoginScreen : public AccountScreen {
+    Q_OBJECT
+
 public:
     LoginScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
 

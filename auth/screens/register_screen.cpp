@@ -12,37 +12,35 @@
 namespace velmora {
 
 RegisterScreen::RegisterScreen(ProviderContainer& container, Router& router, QWidget* parent)
-    : AccountScreen(container, router, QStringLiteral("Create account"), QStringLiteral("register"),
-                    parent) {
+    : AccountScreen(container, router, tr("Create account"), QStringLiteral("register"), parent) {
     setObjectName(QStringLiteral("register-screen"));
-    _email = addField(QStringLiteral("Email"), QStringLiteral("register-email"),
+    _email = addField(tr("Email"), QStringLiteral("register-email"),
                       [](const QString& text) -> std::optional<QString> {
                           if (!text.contains(QLatin1Char('@'))) {
-                              return QStringLiteral("Enter a valid email");
+                              return tr("Enter a valid email");
                           }
                           return std::nullopt;
                       });
     _email->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    _password =
-        addField(QStringLiteral("Password (min 8 characters)"), QStringLiteral("register-password"),
-                 [](const QString& text) -> std::optional<QString> {
-                     if (text.size() < 8) {
-                         return QStringLiteral("Use at least 8 characters");
-                     }
-                     return std::nullopt;
-                 });
+    _password = addField(tr("Password (min 8 characters)"), QStringLiteral("register-password"),
+                         [](const QString& text) -> std::optional<QString> {
+                             if (text.size() < 8) {
+                                 return tr("Use at least 8 characters");
+                             }
+                             return std::nullopt;
+                         });
     _password->setHidden(true);
-    _confirm = addField(QStringLiteral("Confirm password"), QStringLiteral("register-confirm"),
+    _confirm = addField(tr("Confirm password"), QStringLiteral("register-confirm"),
                         [this](const QString& text) -> std::optional<QString> {
                             if (text != _password->text()) {
-                                return QStringLiteral("Passwords do not match");
+                                return tr("Passwords do not match");
                             }
                             return std::nullopt;
                         });
     _confirm->setHidden(true);
-    finishForm(QStringLiteral("Create account"),
-               {{QStringLiteral("I already have an account"), QStringLiteral("register-login")},
-                {QStringLiteral("Continue without an account"), QStringLiteral("register-skip")}});
+    finishForm(tr("Create account"),
+               {{tr("I already have an account"), QStringLiteral("register-login")},
+                {tr("Continue without an account"), QStringLiteral("register-skip")}});
     addGuestWarning([this] { showGuestWarning(false); },
                     [this] { _router.go(QStringLiteral("/login")); });
     connect(findChild<BusyButton*>(QStringLiteral("register-submit")), &QPushButton::clicked, this,

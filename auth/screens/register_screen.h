@@ -6,6 +6,8 @@ namespace velmora {
 
 /// "/register": a new account, or going on as a guest.
 class RegisterScreen : public AccountScreen {
+    Q_OBJECT
+
 public:
     RegisterScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
 

@@ -1,5 +1,7 @@
 #include "core/api/api_exception.h"
 
+#include <QCoreApplication>
+
 namespace velmora {
 
 namespace {
@@ -36,28 +38,38 @@ ApiException ApiException::fromResponse(int statusCode, const QString& body) {
     if (decoded.is_object()) {
         const auto error = decoded.find("error");
         if (error != decoded.end() && error->is_object()) {
-            return ApiException(
-                statusCode, textMember(*error, "code").value_or(QStringLiteral("error")),
-                textMember(*error, "message").value_or(QStringLiteral("Request failed")), *error);
+            return ApiException(statusCode,
+                                textMember(*error, "code").value_or(QStringLiteral("error")),
+                                textMember(*error, "message")
+                                    .value_or(QCoreApplication::translate("velmora::ApiException",
+                                                                          "Request failed")),
+                                *error);
         }
     }
     return ApiException(statusCode, QStringLiteral("error"),
-                        QStringLiteral("Request failed (%1)").arg(statusCode));
+                        QCoreApplication::translate("velmora::ApiException", "Request failed (%1)")
+                            .arg(statusCode));
 }
 
 ApiException ApiException::network() {
-    return ApiException(0, QString::fromLatin1(networkCode),
-                        QStringLiteral("Could not reach the server. Check your connection."));
+    return ApiException(
+        0, QString::fromLatin1(networkCode),
+        QCoreApplication::translate("velmora::ApiException",
+                                    "Could not reach the server. Check your connection."));
 }
 
 ApiException ApiException::guest() {
-    return ApiException(0, QString::fromLatin1(guestCode), QStringLiteral("Sign in to do that."));
+    return ApiException(
+        0, QString::fromLatin1(guestCode),
+        QCoreApplication::translate("velmora::ApiException", "Sign in to do that."));
 }
 
 ApiException ApiException::unsentChanges() {
     return ApiException(
         0, QString::fromLatin1(unsentChangesCode),
-        QStringLiteral("Some changes have not reached the server yet. Try again once they have."));
+        QCoreApplication::translate(
+            "velmora::ApiException",
+            "Some changes have not reached the server yet. Try again once they have."));
 }
 
 }  // namespace velmora

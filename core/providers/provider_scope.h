@@ -10,6 +10,8 @@ namespace velmora {
 
 /// A widget that owns the provider container of everything shown inside it.
 class ProviderScope : public QWidget {
+    Q_OBJECT
+
 public:
     using ChildFactory = std::function<QWidget*(ProviderContainer&, QWidget* parent)>;
 

@@ -12,6 +12,8 @@ namespace velmora {
 /// Shows the page of the router's top location, keeping the pages of the stack below it
 /// alive and building a page anew only when its route or path parameters change.
 class RouterView : public QWidget {
+    Q_OBJECT
+
 public:
     explicit RouterView(Router& router, QWidget* parent = nullptr);
 

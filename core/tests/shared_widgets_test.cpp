@@ -11,6 +11,7 @@
 #include "core/tests/support/event_loop.h"
 #include "core/widgets/app_title.h"
 #include "core/widgets/banners.h"
+#include "core/widgets/elided_label.h"
 #include "core/widgets/name_dialog.h"
 
 namespace velmora {
@@ -32,6 +33,21 @@ TEST(AppTitleTest, ShowsProductWordAndText) {
         AppTitle title(c.text, c.textOnly);
         EXPECT_EQ(title.fullText(), c.expected);
     }
+}
+
+// A list's title changes with its open count; user text stays text, in the tooltip too.
+TEST(AppTitleTest, ChangesItsTextInPlaceAsPlainText) {
+    AppTitle title(QStringLiteral("Home"));
+    auto* label = title.findChild<ElidedLabel*>();
+    ASSERT_TRUE(label);
+    title.setText(QStringLiteral("<b>Bold</b> (3)"));
+    EXPECT_EQ(title.fullText(), QStringLiteral("Velmora · <b>Bold</b> (3)"));
+    EXPECT_EQ(title.findChild<ElidedLabel*>(), label);
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(label->toolTip().contains(QStringLiteral("&lt;b&gt;Bold&lt;/b&gt;")));
+    title.setText(std::nullopt);
+    EXPECT_EQ(title.fullText(), QStringLiteral("Velmora"));
+    EXPECT_TRUE(label->toolTip().isEmpty());
 }
 
 TEST(OfflineBannerTest, CountsChangesInWords) {

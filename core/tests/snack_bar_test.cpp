@@ -27,7 +27,7 @@ protected:
 };
 
 TEST_F(SnackBarTest, ShowsPlainTextAtTheBottomOfTheWindow) {
-    SnackBar* bar = SnackBar::show(_child, QStringLiteral("Moved to \"<b>Home</b>\""));
+    SnackBar* bar = SnackBar::showMessage(_child, QStringLiteral("Moved to \"<b>Home</b>\""));
     EXPECT_EQ(bar->parentWidget(), &_window);
     EXPECT_EQ(bar->text(), QStringLiteral("Moved to \"<b>Home</b>\""));
     EXPECT_EQ(bar->findChild<QLabel*>()->textFormat(), Qt::PlainText);
@@ -36,20 +36,20 @@ TEST_F(SnackBarTest, ShowsPlainTextAtTheBottomOfTheWindow) {
 }
 
 TEST_F(SnackBarTest, ANewMessageReplacesTheShownOne) {
-    QPointer<SnackBar> first = SnackBar::show(_child, QStringLiteral("one"));
-    SnackBar* second = SnackBar::show(&_window, QStringLiteral("two"));
+    QPointer<SnackBar> first = SnackBar::showMessage(_child, QStringLiteral("one"));
+    SnackBar* second = SnackBar::showMessage(&_window, QStringLiteral("two"));
     EXPECT_TRUE(first.isNull());
     EXPECT_EQ(bars(), QList<SnackBar*>{second});
 }
 
 TEST_F(SnackBarTest, GoesAwayAfterItsTime) {
-    QPointer<SnackBar> bar = SnackBar::show(_child, QStringLiteral("Changed 2 tasks"));
+    QPointer<SnackBar> bar = SnackBar::showMessage(_child, QStringLiteral("Changed 2 tasks"));
     EXPECT_FALSE(waitUntil([&] { return bar.isNull(); }, SnackBar::shownMs - 1000));
     EXPECT_TRUE(waitUntil([&] { return bar.isNull(); }, 3000));
 }
 
 TEST_F(SnackBarTest, FollowsTheWindowSize) {
-    SnackBar* bar = SnackBar::show(_child, QStringLiteral("Moved"));
+    SnackBar* bar = SnackBar::showMessage(_child, QStringLiteral("Moved"));
     _window.resize(400, 300);
     EXPECT_TRUE(waitUntil([&] { return bar->geometry().bottom() == 300 - 17; }));
     EXPECT_LE(bar->width(), 400 - 32);

@@ -2,7 +2,8 @@
 
 #include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusReply>
 
 namespace velmora {
@@ -34,13 +35,20 @@ SystemAppearance::SystemAppearance(QObject* parent) : QObject(parent) {
     if (!bus.isConnected()) {
         return;
     }
-    QDBusInterface settings(portalService, portalPath, settingsInterface, bus);
-    settings.setTimeout(500);
-    const QDBusMessage reply =
-        settings.call(QStringLiteral("Read"), appearanceGroup, colorSchemeKey);
-    if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
-        _apply(reply.arguments().first());
-    }
+    // Asked without waiting: a slow or missing portal must not hold up the first window. The
+    // answer, when it comes, is applied like a change.
+    QDBusMessage read = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface,
+                                                       QStringLiteral("Read"));
+    read << appearanceGroup << colorSchemeKey;
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(read, 500), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this](QDBusPendingCallWatcher* call) {
+                const QDBusMessage reply = call->reply();
+                if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
+                    _update(reply.arguments().first());
+                }
+                call->deleteLater();
+            });
     bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"),
                 this, SLOT(_settingChanged(QString, QString, QDBusVariant)));
 }
@@ -48,16 +56,16 @@ SystemAppearance::SystemAppearance(QObject* parent) : QObject(parent) {
 void SystemAppearance::_settingChanged(const QString& group, const QString& key,
                                        const QDBusVariant& value) {
     if (group == appearanceGroup && key == colorSchemeKey) {
-        const bool before = _dark;
-        _apply(value.variant());
-        if (before != _dark) {
-            emit changed();
-        }
+        _update(value.variant());
     }
 }
 
-void SystemAppearance::_apply(const QVariant& scheme) {
-    _dark = unwrap(scheme).toUInt() == preferDark;
+void SystemAppearance::_update(const QVariant& scheme) {
+    const bool dark = unwrap(scheme).toUInt() == preferDark;
+    if (dark != _dark) {
+        _dark = dark;
+        emit changed();
+    }
 }
 
 }  // namespace velmora

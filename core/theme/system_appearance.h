@@ -6,9 +6,10 @@
 namespace velmora {
 
 /// Whether the desktop prefers a dark appearance, read from the desktop portal and followed
-/// while the program runs. Without a portal the answer is light.
+/// while the program runs. Light until the portal has answered, and without a portal.
 class SystemAppearance : public QObject {
     Q_OBJECT
+
 public:
     explicit SystemAppearance(QObject* parent = nullptr);
     bool prefersDark() const { return _dark; }
@@ -20,7 +21,7 @@ private slots:
     void _settingChanged(const QString& group, const QString& key, const QDBusVariant& value);
 
 private:
-    void _apply(const QVariant& scheme);
+    void _update(const QVariant& scheme);
     bool _dark = false;
 };
 

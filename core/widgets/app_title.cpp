@@ -1,39 +1,12 @@
 #include "core/widgets/app_title.h"
 
+#include "core/widgets/elided_label.h"
+
 #include <QHBoxLayout>
-#include <QResizeEvent>
-#include <QTextDocument>
 
 namespace velmora {
 
 namespace {
-
-// A one-line label that cuts its text with an ellipsis instead of growing.
-class ElidedLabel : public QLabel {
-public:
-    ElidedLabel(QString text, QWidget* parent) : QLabel(parent) {
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        // List names are user text: never read as HTML, on the label or in its tooltip.
-        setTextFormat(Qt::PlainText);
-        setFull(std::move(text));
-    }
-    const QString& full() const { return _full; }
-    void setFull(QString text) {
-        _full = std::move(text);
-        setToolTip(_full.isEmpty() ? QString() : Qt::convertFromPlainText(_full));
-        _elide();
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QLabel::resizeEvent(event);
-        _elide();
-    }
-
-private:
-    void _elide() { setText(fontMetrics().elidedText(_full, Qt::ElideRight, qMax(width(), 1))); }
-    QString _full;
-};
 
 QLabel* boldLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -76,15 +49,15 @@ AppTitle::AppTitle(std::optional<QString> text, bool textOnly, QWidget* parent)
 
 void AppTitle::setText(const std::optional<QString>& text) {
     if (!text) {
-        static_cast<ElidedLabel*>(_rest)->setFull(QString());
+        _rest->setFullText(QString());
         return;
     }
-    static_cast<ElidedLabel*>(_rest)->setFull(_textOnly ? *text : QStringLiteral(" · ") + *text);
+    _rest->setFullText(_textOnly ? *text : QStringLiteral(" · ") + *text);
 }
 
 QString AppTitle::fullText() const {
     QString text = _word ? _word->text() : QString();
-    return text + static_cast<ElidedLabel*>(_rest)->full();
+    return text + _rest->fullText();
 }
 
 }  // namespace velmora

@@ -6,6 +6,8 @@
 
 namespace velmora {
 
+class ElidedLabel;
+
 /// The title row: the logo, then "Velmora" in bold and " · " + text, or the text alone.
 class AppTitle : public QWidget {
     Q_OBJECT
@@ -22,7 +24,7 @@ public:
 private:
     bool _textOnly = false;
     QLabel* _word = nullptr;
-    QLabel* _rest = nullptr;
+    ElidedLabel* _rest = nullptr;
 };
 
 }  // namespace velmora

@@ -35,11 +35,11 @@ OfflineBanner::OfflineBanner(int pendingCount, QWidget* parent) : QFrame(parent)
 
 QString OfflineBanner::textFor(int pendingCount) {
     if (pendingCount == 0) {
-        return QStringLiteral("You're offline. Changes will sync when you reconnect.");
+        return tr("You're offline. Changes will sync when you reconnect.");
     }
-    return QStringLiteral("You're offline. %1 %2 will sync when you reconnect.")
+    return tr("You're offline. %1 %2 will sync when you reconnect.")
         .arg(pendingCount)
-        .arg(pendingCount == 1 ? QStringLiteral("change") : QStringLiteral("changes"));
+        .arg(pendingCount == 1 ? tr("change") : tr("changes"));
 }
 
 void OfflineBanner::setPendingCount(int pendingCount) {
@@ -55,7 +55,7 @@ GuestBanner::GuestBanner(std::function<void()> onSignIn, QWidget* parent) : QFra
         this);
     text->setWordWrap(true);
     layout->addWidget(text, 1);
-    auto* signIn = new QPushButton(QStringLiteral("Sign in"), this);
+    auto* signIn = new QPushButton(tr("Sign in"), this);
     signIn->setObjectName(QStringLiteral("guest-sign-in"));
     signIn->setFlat(true);
     signIn->setCursor(Qt::PointingHandCursor);

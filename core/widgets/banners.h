@@ -9,6 +9,8 @@ namespace velmora {
 
 /// The strip shown while the sync engine cannot reach the server.
 class OfflineBanner : public QFrame {
+    Q_OBJECT
+
 public:
     explicit OfflineBanner(int pendingCount, QWidget* parent = nullptr);
 
@@ -22,6 +24,8 @@ private:
 
 /// The strip that tells a guest their lists stay on this device.
 class GuestBanner : public QFrame {
+    Q_OBJECT
+
 public:
     explicit GuestBanner(std::function<void()> onSignIn, QWidget* parent = nullptr);
 };

@@ -8,6 +8,8 @@ class Spinner;
 
 /// A filled button that shows a small spinner instead of its label while busy.
 class BusyButton : public QPushButton {
+    Q_OBJECT
+
 public:
     explicit BusyButton(const QString& label, QWidget* parent = nullptr);
 

@@ -1,6 +1,7 @@
 #include "core/widgets/elided_label.h"
 
 #include <QEvent>
+#include <QTextDocument>
 
 namespace velmora {
 
@@ -12,7 +13,8 @@ ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(parent) 
 
 void ElidedLabel::setFullText(const QString& text) {
     _full = text;
-    setToolTip(text);
+    // Tooltips guess at rich text; a name like "<b>x</b>" must show as typed.
+    setToolTip(text.isEmpty() ? QString() : Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal));
     setAccessibleName(text);
     _elide();
 }

@@ -11,6 +11,8 @@ namespace velmora {
 
 /// A labelled one-line field with a check whose message shows under it.
 class FormField : public QWidget {
+    Q_OBJECT
+
 public:
     using Check = std::function<std::optional<QString>(const QString&)>;
 

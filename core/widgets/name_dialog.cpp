@@ -26,12 +26,12 @@ NameDialog::NameDialog(NameDialogOptions options, QWidget* parent)
     title->setFont(titleFont);
     layout->addWidget(title);
     layout->addSpacing(8);
-    layout->addWidget(new QLabel(QStringLiteral("Name"), this));
+    layout->addWidget(new QLabel(tr("Name"), this));
     _field = new QLineEdit(_options.initial, this);
     _field->setObjectName(_options.fieldKey);
     _field->setPlaceholderText(_options.hint);
     _field->setMaxLength(_options.maxLength);
-    _field->setAccessibleName(QStringLiteral("Name"));
+    _field->setAccessibleName(tr("Name"));
     layout->addWidget(_field);
     _counter = new QLabel(this);
     _counter->setAlignment(Qt::AlignRight);
@@ -39,7 +39,7 @@ NameDialog::NameDialog(NameDialogOptions options, QWidget* parent)
     layout->addWidget(_counter);
 
     auto* buttons = new QDialogButtonBox(this);
-    auto* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    auto* cancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
     cancel->setAutoDefault(false);
     _action = buttons->addButton(_options.actionLabel, QDialogButtonBox::AcceptRole);
     _action->setObjectName(_options.actionKey);

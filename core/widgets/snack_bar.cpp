@@ -33,7 +33,7 @@ SnackBar::SnackBar(QWidget* window)
     window->installEventFilter(this);
 }
 
-SnackBar* SnackBar::show(QWidget* context, const QString& text) {
+SnackBar* SnackBar::showMessage(QWidget* context, const QString& text) {
     QWidget* window = context->window();
     for (auto* old : window->findChildren<SnackBar*>(QString(), Qt::FindDirectChildrenOnly)) {
         // The bar has no controls, so nothing of it can be on the stack here.
@@ -43,7 +43,7 @@ SnackBar* SnackBar::show(QWidget* context, const QString& text) {
     bar->_label->setText(text);
     bar->setAccessibleName(text);
     bar->_place();
-    bar->QFrame::show();
+    bar->show();
     bar->raise();
     bar->_timer->start(shownMs);
     return bar;

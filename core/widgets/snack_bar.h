@@ -17,7 +17,7 @@ public:
 
     /// Shows `text` (as plain text) at the bottom of `context`'s window, replacing a bar shown
     /// there before.
-    static SnackBar* show(QWidget* context, const QString& text);
+    static SnackBar* showMessage(QWidget* context, const QString& text);
 
     QString text() const;
 

@@ -7,6 +7,8 @@ namespace velmora {
 
 /// An indeterminate progress ring in the theme's primary colour.
 class Spinner : public QWidget {
+    Q_OBJECT
+
 public:
     explicit Spinner(int diameter = 32, QWidget* parent = nullptr);
     QSize sizeHint() const override { return {_diameter, _diameter}; }

@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <exception>
 #include <optional>
+#include <type_traits>
 
 #include "core/tests/support/event_loop.h"
 
@@ -14,12 +15,17 @@ namespace velmora {
 /// test can use EXPECT_THROW. (QCoro::waitFor hangs on a task that throws or has already finished.)
 template <class T>
 T awaitTask(QCoro::Task<T> task, int timeoutMs = 20000) {
-    std::optional<T> value;
+    constexpr bool hasValue = !std::is_void_v<T>;
+    std::optional<std::conditional_t<hasValue, T, bool>> value;
     std::exception_ptr error;
     bool done = false;
     auto run = [&]() -> QCoro::Task<> {
         try {
-            value.emplace(co_await std::move(task));
+            if constexpr (hasValue) {
+                value.emplace(co_await std::move(task));
+            } else {
+                co_await std::move(task);
+            }
         } catch (...) {
             error = std::current_exception();
         }
@@ -33,27 +39,8 @@ T awaitTask(QCoro::Task<T> task, int timeoutMs = 20000) {
     if (error) {
         std::rethrow_exception(error);
     }
-    return std::move(*value);
-}
-
-inline void awaitTask(QCoro::Task<void> task, int timeoutMs = 20000) {
-    std::exception_ptr error;
-    bool done = false;
-    auto run = [&]() -> QCoro::Task<> {
-        try {
-            co_await std::move(task);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        done = true;
-    };
-    auto running = run();
-    if (!waitUntil([&] { return done; }, timeoutMs)) {
-        ADD_FAILURE() << "the task did not finish within " << timeoutMs << " ms";
-        std::terminate();
-    }
-    if (error) {
-        std::rethrow_exception(error);
+    if constexpr (hasValue) {
+        return std::move(*value);
     }
 }
 

@@ -173,6 +173,8 @@ HttpMessage statusAnswer(Fault fault) {
 
 /// One client connection: its requests are handled one after another.
 class FaultProxyConnection : public QObject {
+    Q_OBJECT
+
 public:
     FaultProxyConnection(QTcpSocket* client, FaultProxy* proxy);
 
@@ -435,3 +437,5 @@ void FaultProxy::_accept() {
 }
 
 }  // namespace velmora
+
+#include "fault_proxy.moc"

@@ -6,6 +6,8 @@ namespace velmora {
 
 /// The application going to the background and back, as the test says.
 class SwitchedLifecycle : public AppLifecycle {
+    Q_OBJECT
+
 public:
     bool resumed() const override { return _resumed; }
     void become(bool resumed) {

@@ -10,7 +10,7 @@ namespace {
 constexpr const char* what = "changes";
 
 QList<TodoList> listsOf(const Json& json) {
-    const Json& array = answer::requiredArray(json, "lists", what);
+    const Json& array = answerJson.requiredArray(json, "lists", what);
     QList<TodoList> lists;
     lists.reserve(qsizetype(array.size()));
     for (const Json& element : array) {
@@ -20,7 +20,7 @@ QList<TodoList> listsOf(const Json& json) {
 }
 
 QList<Task> tasksOf(const Json& json) {
-    const Json& array = answer::requiredArray(json, "tasks", what);
+    const Json& array = answerJson.requiredArray(json, "tasks", what);
     QList<Task> tasks;
     tasks.reserve(qsizetype(array.size()));
     for (const Json& element : array) {
@@ -30,7 +30,7 @@ QList<Task> tasksOf(const Json& json) {
 }
 
 QStringList removedListIdsOf(const Json& json) {
-    const Json& array = answer::requiredArray(json, "removedListIds", what);
+    const Json& array = answerJson.requiredArray(json, "removedListIds", what);
     QStringList ids;
     ids.reserve(qsizetype(array.size()));
     for (const Json& element : array) {
@@ -44,7 +44,7 @@ QStringList removedListIdsOf(const Json& json) {
 }
 
 std::optional<Json> preferencesOf(const Json& json) {
-    const Json& value = answer::memberOf(json, "preferences");
+    const Json& value = memberOf(json, "preferences");
     if (value.is_null()) {
         return std::nullopt;
     }
@@ -69,10 +69,10 @@ TodoChanges::TodoChanges(qint64 version, bool full, QString defaultListId, QList
       _preferences(std::move(preferences)) {}
 
 TodoChanges TodoChanges::fromJson(const Json& json) {
-    answer::requireObject(json, what);
-    const qint64 version = answer::requiredInteger(json, "version", what);
-    const bool full = answer::requiredBoolean(json, "full", what);
-    QString defaultListId = answer::requiredText(json, "defaultListId", what);
+    answerJson.requireObject(json, what);
+    const qint64 version = answerJson.requiredNumber(json, "version", what);
+    const bool full = answerJson.requiredBoolean(json, "full", what);
+    QString defaultListId = answerJson.requiredText(json, "defaultListId", what);
     QList<TodoList> lists = listsOf(json);
     QList<Task> tasks = tasksOf(json);
     return TodoChanges(version, full, std::move(defaultListId), std::move(lists), std::move(tasks),

@@ -30,11 +30,11 @@ Json TodoList::toJson() const {
 
 TodoList TodoList::fromJson(const Json& json) {
     constexpr const char* what = "list";
-    answer::requireObject(json, what);
-    return TodoList(answer::requiredText(json, "id", what),
-                    answer::requiredText(json, "name", what),
-                    answer::requiredText(json, "role", what),
-                    answer::optionalInteger(json, "version", what).value_or(0));
+    answerJson.requireObject(json, what);
+    return TodoList(answerJson.requiredText(json, "id", what),
+                    answerJson.requiredText(json, "name", what),
+                    answerJson.requiredText(json, "role", what),
+                    answerJson.optionalNumber(json, "version", what).value_or(0));
 }
 
 }  // namespace velmora

@@ -22,10 +22,11 @@ Json TodoMember::toJson() const {
 
 TodoMember TodoMember::fromJson(const Json& json) {
     constexpr const char* what = "member";
-    answer::requireObject(json, what);
-    return TodoMember(
-        answer::requiredText(json, "userId", what), answer::requiredText(json, "email", what),
-        answer::requiredText(json, "role", what), answer::optionalText(json, "displayName", what));
+    answerJson.requireObject(json, what);
+    return TodoMember(answerJson.requiredText(json, "userId", what),
+                      answerJson.requiredText(json, "email", what),
+                      answerJson.requiredText(json, "role", what),
+                      answerJson.optionalText(json, "displayName", what));
 }
 
 }  // namespace velmora

@@ -26,9 +26,9 @@ Json changeJson(const TaskChange& change) {
 QList<Task> tasksOfAnswer(const std::optional<Json>& reply) {
     constexpr const char* what = "answer";
     const Json body = reply.value_or(Json());
-    answer::requireObject(body, what);
+    answerJson.requireObject(body, what);
     QList<Task> tasks;
-    for (const Json& element : answer::requiredArray(body, "tasks", what)) {
+    for (const Json& element : answerJson.requiredArray(body, "tasks", what)) {
         tasks.append(Task::fromJson(element));
     }
     return tasks;
@@ -175,8 +175,8 @@ QCoro::Task<Json> TodoRepository::updatePreferences(Json patch) {
     const std::optional<Json> reply =
         co_await client->patch(QStringLiteral("/v1/todo/preferences"), std::move(patch), limit);
     const Json body = reply.value_or(Json());
-    answer::requireObject(body, "answer");
-    const Json& preferences = answer::memberOf(body, "preferences");
+    answerJson.requireObject(body, "answer");
+    const Json& preferences = memberOf(body, "preferences");
     if (!preferences.is_object()) {
         throw TypeError(
             QStringLiteral("In the server's answer, \"preferences\" must be an object."));

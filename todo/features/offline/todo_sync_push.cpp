@@ -155,15 +155,15 @@ void TodoSync::_forgetUnanswered(const QList<RecordPtr>& batch) {
 }
 
 void TodoSync::_resolve(const ApiException& error) {
-    const Json& conflicts = answer::memberOf(error.error(), "conflicts");
+    const Json& conflicts = memberOf(error.error(), "conflicts");
     if (!conflicts.is_array()) {
         throw TypeError(QStringLiteral("The conflict answer has no \"conflicts\" array."));
     }
     for (const Json& conflict : conflicts) {
-        answer::requireObject(conflict, "conflict");
-        const QString key = taskKey(answer::requiredText(conflict, "listId", "conflict"),
-                                    answer::requiredInteger(conflict, "created", "conflict"));
-        const Json& current = answer::memberOf(conflict, "current");
+        answerJson.requireObject(conflict, "conflict");
+        const QString key = taskKey(answerJson.requiredText(conflict, "listId", "conflict"),
+                                    answerJson.requiredNumber(conflict, "created", "conflict"));
+        const Json& current = memberOf(conflict, "current");
         const RecordPtr record = _recordAt(key);
         if (current.is_null()) {
             _serverTasks.remove(key);

@@ -1,5 +1,7 @@
 #include "todo/features/preferences/calendar_days.h"
 
+#include <QCoreApplication>
+
 #include <sys/stat.h>
 
 #include <QHash>
@@ -205,15 +207,16 @@ QDateTime addDays(const QDateTime& moment, qint64 days) {
 
 QString formatDaysAway(qint64 days) {
     if (days < 0) {
-        return QString::number(0 - quint64(days)) + QStringLiteral(" days ago");
+        return QCoreApplication::translate("velmora::CalendarDays", "%1 days ago")
+            .arg(0 - quint64(days));
     }
     if (days == 0) {
-        return QStringLiteral("today");
+        return QCoreApplication::translate("velmora::CalendarDays", "today");
     }
     if (days == 1) {
-        return QStringLiteral("tomorrow");
+        return QCoreApplication::translate("velmora::CalendarDays", "tomorrow");
     }
-    return QStringLiteral("in ") + QString::number(days) + QStringLiteral(" days");
+    return QCoreApplication::translate("velmora::CalendarDays", "in %1 days").arg(days);
 }
 
 qint64 localDayOf(qint64 millis) {

@@ -1,19 +1,11 @@
 #include "todo/features/preferences/preferences.h"
 
+#include "core/base/json_reader.h"
 #include "todo/features/tasks/field_values.h"
 
 namespace velmora {
 
 namespace {
-
-const Json& memberOf(const Json& object, const char* key) {
-    static const Json missing;
-    if (!object.is_object()) {
-        return missing;
-    }
-    const auto found = object.find(key);
-    return found == object.end() ? missing : *found;
-}
 
 Json merge(const Json& base, const Json& patch, bool keepNulls) {
     Json result = base.is_object() ? base : Json::object();

@@ -1,5 +1,7 @@
 #include "todo/features/reminders/reminder_planner.h"
 
+#include <QCoreApplication>
+
 #include <QHash>
 #include <QStringList>
 #include <algorithm>
@@ -44,7 +46,8 @@ QString sectionOf(const Listing& listing) {
         lines.append(QStringLiteral("  - ") + name);
     }
     if (listing.count > kListedPerGroup) {
-        lines.append(QStringLiteral("  and %1 more").arg(listing.count - kListedPerGroup));
+        lines.append(QCoreApplication::translate("velmora::ReminderPlanner", "  and %1 more")
+                         .arg(listing.count - kListedPerGroup));
     }
     return lines.join(u'\n');
 }
@@ -61,9 +64,11 @@ std::optional<Reminder> reminderOf(const QDateTime& at, const std::array<Listing
     if (sections.isEmpty()) {
         return std::nullopt;
     }
-    const QString title = QStringLiteral("Velmora: %1 %2 to do")
-                              .arg(count)
-                              .arg(count == 1 ? QStringLiteral("task") : QStringLiteral("tasks"));
+    const QString title =
+        QCoreApplication::translate("velmora::ReminderPlanner", "Velmora: %1 %2 to do")
+            .arg(count)
+            .arg(count == 1 ? QCoreApplication::translate("velmora::ReminderPlanner", "task")
+                            : QCoreApplication::translate("velmora::ReminderPlanner", "tasks"));
     return Reminder{at, sections.join(QStringLiteral("\n\n")), title};
 }
 

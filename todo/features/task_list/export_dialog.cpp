@@ -151,7 +151,7 @@ QCoro::Task<void> showExportDialog(QWidget* screen, std::optional<int> historyDa
     QPointer<ExportDialog> guard(dialog);
     const int result = co_await openDialog(dialog);
     if (result == QDialog::Accepted && guard && context && !guard->outcome().isEmpty()) {
-        SnackBar::show(context, guard->outcome());
+        SnackBar::showMessage(context, guard->outcome());
     }
 }
 

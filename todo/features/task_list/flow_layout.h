@@ -7,6 +7,8 @@ namespace velmora {
 
 /// Lays its items out left to right and wraps them onto further rows when the width runs out.
 class FlowLayout : public QLayout {
+    Q_OBJECT
+
 public:
     explicit FlowLayout(QWidget* parent = nullptr, int spacing = 8);
     ~FlowLayout() override;

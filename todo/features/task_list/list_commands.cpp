@@ -133,13 +133,13 @@ QCoro::Task<void> findReplaceIn(Screen screen, Engine sync, QString listId) {
         co_return;
     }
     sync->save(changed);
-    SnackBar::show(screen, changedText(changed.size()));
+    SnackBar::showMessage(screen, changedText(changed.size()));
 }
 
 void run(QCoro::Task<void>&& task, Screen screen) {
     detach(std::move(task), [screen](const std::exception& error) {
         if (screen) {
-            SnackBar::show(screen, QString::fromUtf8(error.what()));
+            SnackBar::showMessage(screen, QString::fromUtf8(error.what()));
         }
     });
 }

@@ -26,7 +26,7 @@ LoadingBody::LoadingBody(TodoSync& sync, QWidget* parent)
     _error->setAlignment(Qt::AlignCenter);
     _error->setWordWrap(true);
     failedLayout->addWidget(_error);
-    auto* retry = new QPushButton(QStringLiteral("Try again"), failed);
+    auto* retry = new QPushButton(tr("Try again"), failed);
     retry->setObjectName(QStringLiteral("load-retry"));
     retry->setProperty("filled", true);
     connect(retry, &QPushButton::clicked, this, [this] {
@@ -48,7 +48,7 @@ void LoadingBody::_update() {
     }
     const auto& error = _sync->loadError();
     if (error) {
-        _error->setText(QStringLiteral("Could not load your lists: ") + *error);
+        _error->setText(tr("Could not load your lists: ") + *error);
     }
     _pages->setCurrentIndex(error ? 1 : 0);
 }

@@ -12,6 +12,8 @@ class TodoSync;
 /// What a screen shows while the engine's lists are not loaded: a spinner, or the reason the
 /// load failed with "Try again".
 class LoadingBody : public QWidget {
+    Q_OBJECT
+
 public:
     explicit LoadingBody(TodoSync& sync, QWidget* parent = nullptr);
 

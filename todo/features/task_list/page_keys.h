@@ -14,6 +14,8 @@ namespace velmora {
 /// its window (no dialog or menu above it) and, for "n" and "+", while no text field other
 /// than the page's primer has the focus, so the letter goes to a field being typed in.
 class PageKeys : public QObject {
+    Q_OBJECT
+
 public:
     /// `add` runs the add action and says whether there was one; `find` focuses the search.
     PageKeys(QWidget* page, QWidget* primer, std::function<bool()> add, std::function<void()> find);

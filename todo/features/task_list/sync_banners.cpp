@@ -30,8 +30,8 @@ QFrame* noticeBand(const QString& text, std::function<void()> onDismiss, QWidget
     auto* close = new QToolButton(band);
     close->setObjectName(QStringLiteral("sync-notice-dismiss"));
     close->setText(QStringLiteral("✕"));
-    close->setToolTip(QStringLiteral("Dismiss"));
-    close->setAccessibleName(QStringLiteral("Dismiss"));
+    close->setToolTip(SyncBanners::tr("Dismiss"));
+    close->setAccessibleName(SyncBanners::tr("Dismiss"));
     close->setAutoRaise(true);
     QObject::connect(close, &QToolButton::clicked, band, [onDismiss] { onDismiss(); });
     layout->addWidget(close);
@@ -54,10 +54,10 @@ SyncBanners::SyncBanners(TodoSync& sync, std::function<void()> onSignIn, QWidget
     _layout->setSpacing(0);
     connect(&sync, &TodoSync::changed, this, [this] {
         if (_sync) {
-            show(SyncStatus::of(*_sync));
+            showStatus(SyncStatus::of(*_sync));
         }
     });
-    show(SyncStatus::of(sync));
+    showStatus(SyncStatus::of(sync));
 }
 
 void SyncBanners::_clear() {
@@ -67,7 +67,7 @@ void SyncBanners::_clear() {
     }
 }
 
-void SyncBanners::show(const SyncStatus& status) {
+void SyncBanners::showStatus(const SyncStatus& status) {
     if (_shown == status) {
         return;
     }

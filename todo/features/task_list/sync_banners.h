@@ -25,11 +25,13 @@ struct SyncStatus {
 /// The banners above a screen: guest use, offline with the unsent count, and the engine's
 /// notice with a button to dismiss it. Redrawn whenever the engine changes.
 class SyncBanners : public QWidget {
+    Q_OBJECT
+
 public:
     SyncBanners(TodoSync& sync, std::function<void()> onSignIn, QWidget* parent = nullptr);
 
     /// Shows the banners for `status`; dismissing the notice calls `onDismiss`.
-    void show(const SyncStatus& status);
+    void showStatus(const SyncStatus& status);
 
 private:
     void _clear();

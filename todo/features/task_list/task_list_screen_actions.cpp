@@ -229,7 +229,7 @@ QCoro::Task<void> TaskListScreen::_edit(Task task, EditorSection section) {
     const QString listId = sync->currentListId(task.listId());
     const std::optional<Task> latest = sync->task(listId, task.created());
     if (!latest) {
-        SnackBar::show(this, tr("That task was deleted on another device."));
+        SnackBar::showMessage(this, tr("That task was deleted on another device."));
         co_return;
     }
     const QDateTime now = _clock.now();
@@ -278,9 +278,9 @@ QCoro::Task<void> TaskListScreen::_move(Task task, QList<TodoList> targets) {
         co_return;
     }
     if (failure.isEmpty()) {
-        SnackBar::show(this, tr("Moved to \"%1\"").arg(target->name()));
+        SnackBar::showMessage(this, tr("Moved to \"%1\"").arg(target->name()));
     } else {
-        SnackBar::show(this, tr("Could not move the task: %1").arg(failure));
+        SnackBar::showMessage(this, tr("Could not move the task: %1").arg(failure));
     }
 }
 

@@ -150,6 +150,17 @@ std::optional<QList<qint64>> toIntList(const std::optional<QList<qint64>>& value
     return result;
 }
 
+Json withLastMonthDayNumbered(Json monthDays) {
+    if (monthDays.is_array()) {
+        for (Json& day : monthDays) {
+            if (day.is_string() && day.get_ref<const std::string&>() == "last") {
+                day = kLastMonthDay;
+            }
+        }
+    }
+    return monthDays;
+}
+
 std::optional<QStringList> toTextList(const Json& value) {
     if (!value.is_array()) {
         return std::nullopt;

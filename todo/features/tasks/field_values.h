@@ -27,6 +27,13 @@ std::optional<QList<qint64>> toIntList(const std::optional<QList<qint64>>& value
 std::optional<QStringList> toTextList(const Json& value);
 std::optional<QStringList> toTextList(const std::optional<QStringList>& texts);
 
+/// A repeat rule's month days stands for "the last day of the month" by this number, in the
+/// stored form by the text "last".
+inline constexpr qint64 kLastMonthDay = 32;
+
+/// The month-day list with each "last" read as `kLastMonthDay`; anything else as it is.
+Json withLastMonthDayNumbered(Json monthDays);
+
 /// The text cut to at most `most` UTF-16 code units, never splitting a surrogate pair.
 QString limitLength(const QString& text, qsizetype most);
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/base/errors.h"
+#include "core/base/json_reader.h"
 #include "todo/features/preferences/calendar_days.h"
 #include "todo/features/tasks/field_values.h"
 
@@ -12,15 +13,6 @@ namespace velmora {
 namespace {
 
 constexpr double kLn2 = 0.6931471805599453;
-
-const Json& memberOf(const Json& object, const char* key) {
-    static const Json missing;
-    if (!object.is_object()) {
-        return missing;
-    }
-    const auto found = object.find(key);
-    return found == object.end() ? missing : *found;
-}
 
 Json jsonOf(const std::optional<QList<qint64>>& numbers) {
     Json list = Json::array();
@@ -46,27 +38,6 @@ std::optional<Json> optionalJson(const std::optional<QList<qint64>>& numbers) {
     throw TypeError(QStringLiteral("Task member \"%1\" must be %2").arg(key, expected));
 }
 
-// A JSON number as a 64-bit integer, truncated towards zero and saturated at the 64-bit range.
-qint64 integerOf(const Json& number) {
-    if (number.is_number_integer() && !number.is_number_unsigned()) {
-        return number.get<qint64>();
-    }
-    if (number.is_number_unsigned()) {
-        const auto value = number.get<quint64>();
-        return value > quint64(std::numeric_limits<qint64>::max())
-                   ? std::numeric_limits<qint64>::max()
-                   : qint64(value);
-    }
-    const double value = std::trunc(number.get<double>());
-    if (value >= 9223372036854775808.0) {
-        return std::numeric_limits<qint64>::max();
-    }
-    if (value <= -9223372036854775808.0) {
-        return std::numeric_limits<qint64>::min();
-    }
-    return qint64(value);
-}
-
 std::optional<qint64> optionalInteger(const Json& json, const char* key) {
     const Json& value = memberOf(json, key);
     if (value.is_null()) {
@@ -75,7 +46,7 @@ std::optional<qint64> optionalInteger(const Json& json, const char* key) {
     if (!value.is_number()) {
         wrongKind(key, "a number or null");
     }
-    return integerOf(value);
+    return saturatedInteger(value);
 }
 
 }  // namespace
@@ -129,15 +100,7 @@ RepeatRule Task::repeat() const {
                      ? RepeatAfter::due
                      : RepeatAfter::completed;
     rule.months = toIntList(memberOf(map, "months"), 12);
-    Json monthDays = memberOf(map, "monthdays");
-    if (monthDays.is_array()) {
-        for (Json& day : monthDays) {
-            if (day.is_string() && day.get_ref<const std::string&>() == "last") {
-                day = 32;
-            }
-        }
-    }
-    rule.monthDays = toIntList(monthDays, 32);
+    rule.monthDays = toIntList(withLastMonthDayNumbered(memberOf(map, "monthdays")), kLastMonthDay);
     rule.weekdays = toIntList(memberOf(map, "weekdays"), 7);
     rule.series = toTextList(memberOf(map, "series"));
     return rule;
@@ -279,7 +242,7 @@ Task Task::withRepeat(const RepeatRule& rule) && {
                      ? std::optional<Json>(toStdString(nameOf(rule.after)))
                      : std::nullopt);
     set("months", optionalJson(toIntList(rule.months, 12)));
-    set("monthdays", optionalJson(toIntList(rule.monthDays, 32)));
+    set("monthdays", optionalJson(toIntList(rule.monthDays, kLastMonthDay)));
     set("weekdays", optionalJson(toIntList(rule.weekdays, 7)));
     const auto series = toTextList(rule.series);
     set("series", series ? std::optional<Json>(jsonOf(*series)) : std::nullopt);
@@ -423,7 +386,7 @@ Task Task::fromJson(const Json& json) {
     if (!deleted.is_null() && !deleted.is_boolean()) {
         wrongKind("deleted", "a boolean or null");
     }
-    return Task(integerOf(created), toQString(listId.get_ref<const std::string&>()),
+    return Task(saturatedInteger(created), toQString(listId.get_ref<const std::string&>()),
                 name.is_string() ? toQString(name.get_ref<const std::string&>()) : QString(),
                 modified, completed,
                 priority.is_null() ? std::nullopt : std::optional<double>(priority.get<double>()),

@@ -86,7 +86,7 @@ QCoro::Task<void> ListsScreen::_newList() {
     const auto owned = std::count_if(lists.cbegin(), lists.cend(),
                                      [](const TodoList& list) { return list.isOwner(); });
     if (owned >= maxOwnedLists) {
-        SnackBar::show(this, tr(listLimitMessage));
+        SnackBar::showMessage(this, tr(listLimitMessage));
         co_return;
     }
     _primer->setFocus();
@@ -131,7 +131,7 @@ QCoro::Task<void> ListsScreen::_delete(QString listId) {
         co_return;
     }
     if (list->id() == sync->defaultListId()) {
-        SnackBar::show(this, tr(defaultListMessage));
+        SnackBar::showMessage(this, tr(defaultListMessage));
         co_return;
     }
     QPointer<ListsScreen> self(this);
@@ -156,7 +156,7 @@ QCoro::Task<void> ListsScreen::_delete(QString listId) {
         failure = tr("Could not delete the list: the server did not answer.");
     }
     if (failure && _stillShows(self, sync)) {
-        SnackBar::show(this, *failure);
+        SnackBar::showMessage(this, *failure);
     }
 }
 
@@ -178,7 +178,7 @@ QCoro::Task<void> ListsScreen::_share(QString listId) {
         co_return;
     }
     if (sync->offline() || id.startsWith(kLocalPrefix)) {
-        SnackBar::show(this, tr(sharingOfflineMessage));
+        SnackBar::showMessage(this, tr(sharingOfflineMessage));
         co_return;
     }
     const auto repository = _container.read(todoRepositoryProvider);

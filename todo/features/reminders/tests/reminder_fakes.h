@@ -105,6 +105,8 @@ private:
 
 /// A reminder device that records what it is asked and answers as the test says.
 class RecordingDevice : public ReminderDevice {
+    Q_OBJECT
+
 public:
     RecordingDevice(bool available, bool schedules)
         : _available(available), _schedules(schedules) {}

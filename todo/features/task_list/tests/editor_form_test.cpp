@@ -17,6 +17,11 @@ struct NumberCase {
     int expected;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const NumberCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
 class WholeNumberTest : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(WholeNumberTest, ParsesDefaultsAndClamps) {

@@ -19,6 +19,11 @@ struct SplitCase {
     QList<TextPiece> expected;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const SplitCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 std::optional<QUrl> url(const char* address) {
     return QUrl(QString::fromUtf8(address));
 }

@@ -60,10 +60,10 @@ TEST_F(SyncBannersTest, ShowsBannersInOrderForEachSituation) {
     };
     SyncBanners banners(sync, [] {});
     for (const Case& c : cases) {
-        banners.show(c.status);
+        banners.showStatus(c.status);
         EXPECT_EQ(bannersShown(banners), c.expected);
     }
-    banners.show({false, true, 1, std::nullopt});
+    banners.showStatus({false, true, 1, std::nullopt});
     EXPECT_EQ(banners.findChild<QFrame*>(QStringLiteral("offline-banner"))->accessibleName(),
               QStringLiteral("You're offline. 1 change will sync when you reconnect."));
 }
@@ -74,7 +74,7 @@ TEST_F(SyncBannersTest, ANoticeShowsTaskNamesAsTyped) {
         "\"<b>Pay</b> <img src=x>\" no longer exists, so your change to it was not "
         "saved.");
     SyncBanners banners(sync, [] {});
-    banners.show({false, false, 0, notice});
+    banners.showStatus({false, false, 0, notice});
     auto* label = banners.findChild<QFrame*>(QStringLiteral("sync-notice"))->findChild<QLabel*>();
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->textFormat(), Qt::PlainText);

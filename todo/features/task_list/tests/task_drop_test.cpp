@@ -41,6 +41,11 @@ struct DropCase {
     QList<QPair<qint64, double>> priorities;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const DropCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class TaskDropTest : public ::testing::TestWithParam<DropCase> {};
 
 TEST_P(TaskDropTest, SavesOnlyWhatTheDropChanges) {

@@ -172,6 +172,11 @@ struct SubmitCase {
     const char* focus;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const SubmitCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
 class SubmitTest : public TaskEditorTest, public ::testing::WithParamInterface<SubmitCase> {};
 
 TEST_P(SubmitTest, ControlEnterSubmitsFromAnywhere) {
@@ -430,6 +435,11 @@ struct ZoneCase {
     QDate change;  // a day of 23 or 25 hours, or any day in UTC
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ZoneCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
 class DueAcrossDaylightSavingTest : public TaskEditorTest,
                                     public ::testing::WithParamInterface<ZoneCase> {};
 
@@ -580,6 +590,20 @@ TEST_F(TaskEditorTest, SeriesFieldsGrowUpToTwentyFive) {
 class OpenOnSectionTest : public TaskEditorTest,
                           public ::testing::WithParamInterface<EditorSection> {};
 
+std::string sectionName(EditorSection section) {
+    switch (section) {
+        case EditorSection::task:
+            return "Task";
+        case EditorSection::due:
+            return "Due";
+        case EditorSection::repeat:
+            return "Repeat";
+        case EditorSection::series:
+            return "Series";
+    }
+    return "Unknown";
+}
+
 // The editor holds the keyboard itself, so the shortcuts work at once, and the section's heading
 // is scrolled into view.
 TEST_P(OpenOnSectionTest, ScrollsToTheSectionAndHoldsTheKeyboard) {
@@ -610,7 +634,7 @@ INSTANTIATE_TEST_SUITE_P(Sections, OpenOnSectionTest,
                          ::testing::Values(EditorSection::due, EditorSection::repeat,
                                            EditorSection::series),
                          [](const ::testing::TestParamInfo<EditorSection>& info) {
-                             return std::to_string(int(info.param));
+                             return sectionName(info.param);
                          });
 
 TEST_F(TaskEditorTest, TabMovesTopToBottom) {
@@ -668,6 +692,11 @@ struct ConcurrentCase {
     std::function<Task(const Task&)> elsewhere;
     std::function<void(const Task&)> check;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ConcurrentCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class ConcurrentEditTest : public TaskEditorTest,
                            public ::testing::WithParamInterface<ConcurrentCase> {

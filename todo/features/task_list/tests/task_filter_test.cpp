@@ -16,6 +16,11 @@ struct QueryCase {
     std::optional<TaskFilter> readBack = std::nullopt;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const QueryCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class TaskFilterQueryTest : public ::testing::TestWithParam<QueryCase> {};
 
 TEST_P(TaskFilterQueryTest, WritesAndReadsTheLocationQuery) {

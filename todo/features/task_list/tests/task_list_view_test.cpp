@@ -23,6 +23,8 @@ Task undated(qint64 created, double priority, const QString& name = {}) {
 
 // Counts how often a widget is shown or hidden.
 class VisibilityCounter : public QObject {
+    Q_OBJECT
+
 public:
     explicit VisibilityCounter(int* count) : _count(count) {}
     bool eventFilter(QObject*, QEvent* event) override {
@@ -205,3 +207,5 @@ TEST_F(TaskListViewTest, TheScrollBarSettlesWhenRowsNearlyFillTheView) {
 
 }  // namespace
 }  // namespace velmora
+
+#include "task_list_view_test.moc"
