@@ -159,7 +159,7 @@ std::optional<QByteArray> SqliteKeyValueStore::_readKind(const QString& key, Kin
     return row->value;
 }
 
-bool SqliteKeyValueStore::_write(const QString& key, Kind kind, const QByteArray& value) {
+bool SqliteKeyValueStore::_write(const QString& key, Kind kind, QByteArrayView value) {
     std::lock_guard lock(_mutex);
     Statement s;
     if (sqlite3_prepare_v2(_db,
@@ -171,8 +171,9 @@ bool SqliteKeyValueStore::_write(const QString& key, Kind kind, const QByteArray
     }
     bindText(s.stmt, 1, key.toUtf8());
     sqlite3_bind_int(s.stmt, 2, static_cast<int>(kind));
-    sqlite3_bind_blob(s.stmt, 3, value.constData(), static_cast<int>(value.size()),
-                      SQLITE_TRANSIENT);
+    // The value outlives the statement: SQLite need not copy it.
+    sqlite3_bind_blob64(s.stmt, 3, value.data(), static_cast<sqlite3_uint64>(value.size()),
+                        SQLITE_STATIC);
     if (sqlite3_step(s.stmt) != SQLITE_DONE) {
         qCWarning(lcCore) << "write failed:" << lastError(_db);
         return false;
@@ -193,6 +194,14 @@ std::optional<bool> SqliteKeyValueStore::getBool(const QString& key) const {
 std::optional<QStringList> SqliteKeyValueStore::getStringList(const QString& key) const {
     const auto value = _readKind(key, Kind::StringList);
     return value ? std::optional(decodeList(key, *value)) : std::nullopt;
+}
+
+std::optional<QByteArray> SqliteKeyValueStore::getUtf8(const QString& key) const {
+    return _readKind(key, Kind::Text);
+}
+
+bool SqliteKeyValueStore::setUtf8(const QString& key, QByteArrayView utf8) {
+    return _write(key, Kind::Text, utf8);
 }
 
 bool SqliteKeyValueStore::contains(const QString& key) const {

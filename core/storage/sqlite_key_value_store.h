@@ -29,6 +29,9 @@ public:
     bool setStringList(const QString& key, const QStringList& value) override;
     bool remove(const QString& key) override;
 
+    std::optional<QByteArray> getUtf8(const QString& key) const override;
+    bool setUtf8(const QString& key, QByteArrayView utf8) override;
+
     /// The default place of the device store: "preferences.sqlite" in the application data folder.
     static QString defaultPath();
 
@@ -39,7 +42,7 @@ private:
     explicit SqliteKeyValueStore(sqlite3* db);
     std::optional<Row> _read(const QString& key) const;
     std::optional<QByteArray> _readKind(const QString& key, Kind kind) const;
-    bool _write(const QString& key, Kind kind, const QByteArray& value);
+    bool _write(const QString& key, Kind kind, QByteArrayView value);
 
     mutable std::mutex _mutex;
     sqlite3* _db;
