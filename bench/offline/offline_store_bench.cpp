@@ -2,9 +2,11 @@
 
 #include <QCoreApplication>
 #include <QCoroTask>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <chrono>
+#include <optional>
 
 #include "bench/support/finish_task.h"
 #include "core/api/api_client.h"
@@ -120,27 +122,49 @@ BENCHMARK(BM_SnapshotWriteInTheBackground)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// From `start` to `loaded`: reading, decoding and restoring the stored snapshot.
+// From `start` to `loaded` after the app was closed: reading, decoding and restoring the
+// snapshot that closing left in the guest slot. The counter "run_ms" adds the rest of `start`:
+// saving under the user's key and the first sync run, which finds no server here.
 void BM_StartFromStoredSnapshot(benchmark::State& state) {
     Device device;
-    finish(device.store->write(QStringLiteral("user-1"), accountOf(int(state.range(0)))));
+    const CacheSnapshot account = accountOf(int(state.range(0)));
+    finish(device.store->write(QStringLiteral("user-1"), account));
+    finish(device.store->write(
+        QStringLiteral("guest"),
+        CacheSnapshot(account.lists(), account.tasks(), account.records(), account.listRecords(),
+                      account.defaultListId(), QStringLiteral("user-1"), account.preferences())));
+    double runSeconds = 0;
     for (auto _ : state) {
         auto sync = device.engine();
+        QElapsedTimer clock;
+        std::optional<double> loadedAfter;
+        QObject::connect(sync.get(), &TodoSync::changed, [&] {
+            if (!loadedAfter && sync->loaded()) {
+                loadedAfter = double(clock.nsecsElapsed()) / 1e9;
+            }
+        });
+        clock.start();
         finish(sync->start());
-        if (!sync->loaded()) {
+        runSeconds += double(clock.nsecsElapsed()) / 1e9;
+        if (!loadedAfter) {
             state.SkipWithError("the engine did not load");
+            break;
         }
-        state.PauseTiming();
+        state.SetIterationTime(*loadedAfter);
+        // Closing leaves the data in the guest slot again; the read waits for that write.
+        sync->dispose();
         sync.reset();
-        state.ResumeTiming();
+        finish(device.store->read(QStringLiteral("nobody")));
     }
     reportTasks(state);
+    state.counters["run_ms"] =
+        benchmark::Counter(runSeconds * 1000, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_StartFromStoredSnapshot)
     ->Arg(10'000)
     ->Arg(100'000)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseManualTime();
 
 }  // namespace
 }  // namespace velmora

@@ -16,6 +16,23 @@ struct ReadResult {
     std::optional<QString> failure;
 };
 
+CacheSnapshot readText(const QByteArray& utf8) {
+    return readSnapshotText(std::string_view(utf8.constData(), size_t(utf8.size())));
+}
+
+// A snapshot as the store holds it. Bytes that are not UTF-8 are read as the text of
+// `getString` would have them (each bad sequence a replacement character), not discarded.
+CacheSnapshot readStoredText(const QByteArray& utf8) {
+    try {
+        return readText(utf8);
+    } catch (const FormatException&) {
+        if (utf8.isValidUtf8()) {
+            throw;
+        }
+    }
+    return readText(QString::fromUtf8(utf8).toUtf8());
+}
+
 // Copies an entry of any kind; false when there is none or the copy was not saved.
 bool copyEntry(KeyValueStore& preferences, const QString& from, const QString& to) {
     try {
@@ -116,19 +133,18 @@ QCoro::Task<void> PrefsCacheStore::clear() {
 }
 
 std::optional<CacheSnapshot> PrefsCacheStore::_readNow(const QString& key) {
-    std::optional<QString> text;
+    std::optional<QByteArray> utf8;
     try {
-        text = _preferences->getString(key);
+        utf8 = _preferences->getUtf8(key);
     } catch (const TypeError& e) {
         _moveAside(key, e.message());
         return std::nullopt;
     }
-    if (!text) {
+    if (!utf8) {
         return std::nullopt;
     }
     try {
-        const QByteArray utf8 = text->toUtf8();
-        return readSnapshotText(std::string_view(utf8.constData(), size_t(utf8.size())));
+        return readStoredText(*utf8);
     } catch (const std::exception& e) {
         _moveAside(key, QString::fromUtf8(e.what()));
         return std::nullopt;
@@ -159,10 +175,11 @@ bool PrefsCacheStore::_writeNow(const std::shared_ptr<PendingWrite>& write) {
         }
     }
     try {
-        std::string text;
-        appendSnapshotText(text, snapshot);
-        if (_preferences->setString(write->key,
-                                    QString::fromUtf8(text.data(), qsizetype(text.size())))) {
+        // Only this worker thread encodes; the buffer keeps its size from one write to the next.
+        _encoded.clear();
+        appendSnapshotText(_encoded, snapshot);
+        if (_preferences->setUtf8(write->key,
+                                  QByteArrayView(_encoded.data(), qsizetype(_encoded.size())))) {
             return true;
         }
         qCWarning(lcSync).noquote() << "The device did not save" << write->key;

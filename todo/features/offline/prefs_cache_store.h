@@ -3,6 +3,7 @@
 #include <QThreadPool>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "core/storage/key_value_store.h"
 #include "todo/features/offline/cache_store.h"
@@ -38,6 +39,9 @@ private:
     std::mutex _mutex;
     // The last operation queued when it is a write that may still take a newer snapshot.
     std::shared_ptr<PendingWrite> _lastWrite;
+    // The text of the latest write, reused: a snapshot of many megabytes is encoded into memory
+    // that is already mapped.
+    std::string _encoded;
     QThreadPool _worker;
 };
 

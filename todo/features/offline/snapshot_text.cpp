@@ -8,155 +8,184 @@ namespace velmora {
 
 namespace {
 
-// JSON text exactly as nlohmann writes it, so both ways of encoding give the same document.
-void appendJson(std::string& out, const Json& value) {
-    out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-void appendInteger(std::string& out, qint64 value) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
-}
-
-void appendText(std::string& out, const QString& text) {
+void appendEscaped(std::string& out, char16_t c) {
     static constexpr char hex[] = "0123456789abcdef";
-    const QByteArray utf8 = text.toUtf8();
-    out += '"';
-    for (const char c : utf8) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    out += "\\u00";
-                    out += hex[(c >> 4) & 0xf];
-                    out += hex[c & 0xf];
-                } else {
-                    out += c;
+    switch (c) {
+        case u'"':
+            out += "\\\"";
+            break;
+        case u'\\':
+            out += "\\\\";
+            break;
+        case u'\b':
+            out += "\\b";
+            break;
+        case u'\f':
+            out += "\\f";
+            break;
+        case u'\n':
+            out += "\\n";
+            break;
+        case u'\r':
+            out += "\\r";
+            break;
+        case u'\t':
+            out += "\\t";
+            break;
+        default:
+            out += "\\u00";
+            out += hex[(c >> 4) & 0xf];
+            out += hex[c & 0xf];
+    }
+}
+
+bool needsEscape(char16_t c) {
+    return c < 0x20 || c == u'"' || c == u'\\';
+}
+
+// Writes the snapshot's JSON into one growing text, exactly as `Json::dump` of its document
+// would (compact, UTF-8 as it is, bad UTF-8 replaced), without a string for each value first.
+class SnapshotWriter {
+public:
+    explicit SnapshotWriter(std::string& out)
+        : _out(out),
+          _json(nlohmann::detail::output_adapter<char, std::string>(out), ' ',
+                Json::error_handler_t::replace) {}
+
+    void snapshot(const CacheSnapshot& snapshot) {
+        _out += "{\"version\":1,\"owner\":";
+        _optionalText(snapshot.owner());
+        _out += ",\"defaultListId\":";
+        _optionalText(snapshot.defaultListId());
+        _out += ",\"lists\":";
+        _array(snapshot.lists(), [this](const TodoList& list) { _value(list.toJson()); });
+        _out += ",\"tasks\":";
+        _array(snapshot.tasks(), [this](const Task& task) { _task(task); });
+        _out += ",\"records\":";
+        _array(snapshot.records(), [this](const TaskRecord& record) { _record(record); });
+        _out += ",\"listRecords\":";
+        _array(snapshot.listRecords(),
+               [this](const ListRecord& record) { _value(record.toJson()); });
+        _out += ",\"preferences\":";
+        _value(snapshot.preferences());
+        _out += ",\"preferencePatch\":";
+        _value(snapshot.preferencePatch());
+        _out += '}';
+    }
+
+private:
+    void _value(const Json& value) { _json.dump(value, false, false, 0); }
+
+    void _integer(qint64 value) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        _out.append(digits, end);
+    }
+
+    void _optionalInteger(std::optional<qint64> value) {
+        if (value) {
+            _integer(*value);
+        } else {
+            _out += "null";
+        }
+    }
+
+    // The UTF-8 of `QString::toUtf8` as a JSON string. Plain ASCII, nearly all of a snapshot, is
+    // copied character by character; other characters go through Qt's encoder a run at a time
+    // (a surrogate pair always lies within one run).
+    void _text(const QString& text) {
+        _out += '"';
+        const auto* const end = reinterpret_cast<const char16_t*>(text.constData()) + text.size();
+        const auto* c = reinterpret_cast<const char16_t*>(text.constData());
+        while (c != end) {
+            if (*c >= 0x80) {
+                const char16_t* run = c;
+                while (c != end && *c >= 0x80) {
+                    ++c;
                 }
+                const QByteArray utf8 = QStringView(run, c - run).toUtf8();
+                _out.append(utf8.constData(), size_t(utf8.size()));
+            } else if (needsEscape(*c)) {
+                appendEscaped(_out, *c++);
+            } else {
+                _out += char(*c++);
+            }
+        }
+        _out += '"';
+    }
+
+    void _optionalText(const std::optional<QString>& text) {
+        if (text) {
+            _text(*text);
+        } else {
+            _out += "null";
         }
     }
-    out += '"';
-}
 
-void appendOptionalInteger(std::string& out, std::optional<qint64> value) {
-    if (value) {
-        appendInteger(out, *value);
-    } else {
-        out += "null";
+    // The form of Task::toJson.
+    void _task(const Task& task) {
+        _out += "{\"listId\":";
+        _text(task.listId());
+        _out += ",\"created\":";
+        _integer(task.created());
+        _out += ",\"modified\":";
+        _optionalInteger(task.modified());
+        _out += ",\"completed\":";
+        _optionalInteger(task.completed());
+        _out += ",\"priority\":";
+        _value(Json(task.storedPriority().value_or(kDefaultPriority)));
+        _out += ",\"name\":";
+        _text(task.name());
+        _out += ",\"fields\":";
+        _value(task.fields());
+        _out += task.deleted() ? ",\"deleted\":true}" : ",\"deleted\":false}";
     }
-}
 
-// The form of Task::toJson.
-void appendTask(std::string& out, const Task& task) {
-    out += "{\"listId\":";
-    appendText(out, task.listId());
-    out += ",\"created\":";
-    appendInteger(out, task.created());
-    out += ",\"modified\":";
-    appendOptionalInteger(out, task.modified());
-    out += ",\"completed\":";
-    appendOptionalInteger(out, task.completed());
-    out += ",\"priority\":";
-    appendJson(out, Json(task.storedPriority().value_or(kDefaultPriority)));
-    out += ",\"name\":";
-    appendText(out, task.name());
-    out += ",\"fields\":";
-    appendJson(out, task.fields());
-    out += task.deleted() ? ",\"deleted\":true}" : ",\"deleted\":false}";
-}
-
-void appendOptionalTask(std::string& out, const std::optional<Task>& task) {
-    if (task) {
-        appendTask(out, *task);
-    } else {
-        out += "null";
-    }
-}
-
-// The form of TaskRecord::toJson.
-void appendRecord(std::string& out, const TaskRecord& record) {
-    out += "{\"base\":";
-    appendOptionalTask(out, record.base());
-    out += ",\"current\":";
-    appendTask(out, record.current());
-    out += ",\"sent\":";
-    appendOptionalTask(out, record.sent());
-    if (!record.late().isEmpty()) {
-        out += ",\"late\":[";
-        for (const Task& task : record.late()) {
-            appendTask(out, task);
-            out += ',';
+    void _optionalTask(const std::optional<Task>& task) {
+        if (task) {
+            _task(*task);
+        } else {
+            _out += "null";
         }
-        out.back() = ']';
     }
-    out += record.fromGuest() ? ",\"fromGuest\":true}" : "}";
-}
 
-void appendOptionalText(std::string& out, const std::optional<QString>& text) {
-    if (text) {
-        appendText(out, *text);
-    } else {
-        out += "null";
-    }
-}
-
-template <class Values, class Append>
-void appendArray(std::string& out, const Values& values, Append append) {
-    out += '[';
-    bool first = true;
-    for (const auto& value : values) {
-        if (!first) {
-            out += ',';
+    // The form of TaskRecord::toJson.
+    void _record(const TaskRecord& record) {
+        _out += "{\"base\":";
+        _optionalTask(record.base());
+        _out += ",\"current\":";
+        _task(record.current());
+        _out += ",\"sent\":";
+        _optionalTask(record.sent());
+        if (!record.late().isEmpty()) {
+            _out += ",\"late\":";
+            _array(record.late(), [this](const Task& task) { _task(task); });
         }
-        first = false;
-        append(out, value);
+        _out += record.fromGuest() ? ",\"fromGuest\":true}" : "}";
     }
-    out += ']';
-}
+
+    template <class Values, class Append>
+    void _array(const Values& values, Append append) {
+        _out += '[';
+        bool first = true;
+        for (const auto& value : values) {
+            if (!first) {
+                _out += ',';
+            }
+            first = false;
+            append(value);
+        }
+        _out += ']';
+    }
+
+    std::string& _out;
+    nlohmann::detail::serializer<Json> _json;
+};
 
 }  // namespace
 
 void appendSnapshotText(std::string& out, const CacheSnapshot& snapshot) {
-    out += "{\"version\":1,\"owner\":";
-    appendOptionalText(out, snapshot.owner());
-    out += ",\"defaultListId\":";
-    appendOptionalText(out, snapshot.defaultListId());
-    out += ",\"lists\":";
-    appendArray(out, snapshot.lists(),
-                [](std::string& o, const TodoList& list) { appendJson(o, list.toJson()); });
-    out += ",\"tasks\":";
-    appendArray(out, snapshot.tasks(), appendTask);
-    out += ",\"records\":";
-    appendArray(out, snapshot.records(), appendRecord);
-    out += ",\"listRecords\":";
-    appendArray(out, snapshot.listRecords(),
-                [](std::string& o, const ListRecord& record) { appendJson(o, record.toJson()); });
-    out += ",\"preferences\":";
-    appendJson(out, snapshot.preferences());
-    out += ",\"preferencePatch\":";
-    appendJson(out, snapshot.preferencePatch());
-    out += '}';
+    SnapshotWriter(out).snapshot(snapshot);
 }
 
 CacheSnapshot readSnapshotText(std::string_view text) {

@@ -60,21 +60,32 @@ QCoro::Task<void> TodoSync::start() {
     std::optional<CacheSnapshot> own;
     std::optional<CacheSnapshot> guest;
     // Both slots are read before anything is shown, so that nothing read later replaces an edit
-    // made on the screens meanwhile.
-    try {
-        own = co_await store->read(_userId);
-        if (alive && !_closed && !isGuest()) {
+    // made on the screens meanwhile. The user's own data, left in the guest slot at sign-out with
+    // any guest edits, is newer than what is stored under the user, whose slot is then not read:
+    // after every sign-out and every close, that spares reading the whole store twice.
+    if (!isGuest()) {
+        try {
             guest = co_await store->read(QString::fromLatin1(guestUser));
+        } catch (const std::exception& e) {
+            qCWarning(lcSync) << "Could not read the guest data:" << e.what();
         }
-    } catch (const std::exception& e) {
-        qCWarning(lcSync) << "Could not read the saved data:" << e.what();
     }
     if (!alive || _closed) {
         co_return;
     }
-    // The user's own data, left in the guest slot at sign-out with any guest edits, is newer than
-    // what is stored under the user.
     const bool ownInGuestSlot = guest && guest->owner() == _userId;
+    if (!ownInGuestSlot) {
+        try {
+            own = co_await store->read(_userId);
+        } catch (const std::exception& e) {
+            // A failed read ends the reading: no guest data is taken over either.
+            qCWarning(lcSync) << "Could not read the saved data:" << e.what();
+            guest.reset();
+        }
+    }
+    if (!alive || _closed) {
+        co_return;
+    }
     const std::optional<CacheSnapshot>& shown = ownInGuestSlot ? guest : own;
     OrderedMap<Task> shownTasks = co_await keyedInBackground(shown);
     if (!alive || _closed) {

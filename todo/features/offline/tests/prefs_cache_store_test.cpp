@@ -7,6 +7,7 @@
 #include "core/base/errors.h"
 #include "core/storage/sqlite_key_value_store.h"
 #include "core/tests/support/await_task.h"
+#include "todo/features/offline/snapshot_text.h"
 #include "todo/features/offline/tests/failing_key_value_store.h"
 
 namespace velmora {
@@ -115,6 +116,46 @@ TEST_F(PrefsCacheStoreTest, DamagedSnapshotKeepsItsExactText) {
     write("guest", snapshotNamed("Fresh"));
     EXPECT_EQ(nameIn(read("guest")), "Fresh");
     EXPECT_EQ(_device->getString("velmora.todo.cache.v1.guest.damaged"), text);
+}
+
+// The device store itself takes and gives UTF-8 bytes; the wrapper above goes through QString.
+TEST_F(PrefsCacheStoreTest, TheDeviceStoreKeepsEveryKindOfTextExactly) {
+    PrefsCacheStore direct(_device);
+    const QString awkward = QString::fromUtf8("é € 😀 \" \\ \t\n ") + QChar(0x01) + QChar(0xd800);
+    const CacheSnapshot original = snapshotNamed(awkward);
+    awaitTask(direct.write("user-1", original));
+    EXPECT_EQ(parseJson(_device->getString("velmora.todo.cache.v1.user-1")->toUtf8()),
+              original.toJson());
+    const std::optional<CacheSnapshot> read = awaitTask(direct.read("user-1"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->toJson(), original.toJson());
+    EXPECT_EQ(nameIn(read), QString(awkward).replace(QChar(0xd800), QChar('?')));
+}
+
+TEST_F(PrefsCacheStoreTest, TheDeviceStoreMovesDamagedSnapshotsAsideToo) {
+    PrefsCacheStore direct(_device);
+    const QString key = "velmora.todo.cache.v1.user-1";
+    for (const DamagedCase& c : kDamaged) {
+        SCOPED_TRACE(c.what);
+        c.store(*_device, key);
+        EXPECT_EQ(awaitTask(direct.read("user-1")), std::nullopt);
+        EXPECT_FALSE(_device->contains(key));
+        EXPECT_TRUE(_device->contains(key + ".damaged"));
+    }
+}
+
+// Stored bytes that are not UTF-8 read as they always did through text: each bad sequence
+// becomes a replacement character, and the rest of the snapshot is kept.
+TEST_F(PrefsCacheStoreTest, BytesThatAreNotUtf8AreReadNotDiscarded) {
+    PrefsCacheStore direct(_device);
+    std::string text;
+    appendSnapshotText(text, snapshotNamed("Milk XX"));
+    const auto bad = text.find("XX");
+    text.replace(bad, 2, "\xff\xfe");
+    ASSERT_TRUE(_device->setUtf8("velmora.todo.cache.v1.user-1", QByteArrayView(text)));
+    const std::optional<CacheSnapshot> read = awaitTask(direct.read("user-1"));
+    EXPECT_EQ(nameIn(read), QString::fromUtf8("Milk \xef\xbf\xbd\xef\xbf\xbd"));
+    EXPECT_FALSE(_device->contains("velmora.todo.cache.v1.user-1.damaged"));
 }
 
 TEST_F(PrefsCacheStoreTest, RejectedWriteFailsAndKeepsThePreviousSnapshot) {

@@ -347,6 +347,8 @@ TEST_F(TodoSyncTest, EditsBeforeTheListsAreLoadedAreIgnored) {
 TEST_F(TodoSyncTest, AFailedWriteShowsTheNoticeAndTheNextChangeWritesAgain) {
     store("guest", accountSnapshot());
     auto sync = started("guest");
+    // The start's own write must not be the one that fails.
+    awaitTask(sync->whenSaved());
     QSignalSpy changed(sync.get(), &TodoSync::changed);
     _failing->failWrite(1);
     sync->save({kWater.withName("First")});
