@@ -13,13 +13,13 @@ Json textOrNull(const std::optional<QString>& text) {
 }
 
 Json objectOr(const Json& json, const char* key) {
-    const Json& value = stored::memberOf(json, key);
+    const Json& value = memberOf(json, key);
     return value.is_object() ? value : Json::object();
 }
 
 template <class T, class Read>
 QList<T> readAll(const Json& json, const char* key, Read read) {
-    const Json& array = stored::requiredObjectArray(json, key, kWhat);
+    const Json& array = storedJson.requiredObjectArray(json, key, kWhat);
     QList<T> values;
     values.reserve(qsizetype(array.size()));
     for (const Json& element : array) {
@@ -74,18 +74,19 @@ Json CacheSnapshot::toJson() const {
 }
 
 CacheSnapshot CacheSnapshot::fromJson(const Json& json) {
-    stored::requireObject(json, kWhat);
+    storedJson.requireObject(json, kWhat);
     QList<TodoList> lists = readAll<TodoList>(json, "lists", &TodoList::fromJson);
     SharedSequence<Task> tasks;
-    for (const Json& task : stored::requiredObjectArray(json, "tasks", kWhat)) {
+    for (const Json& task : storedJson.requiredObjectArray(json, "tasks", kWhat)) {
         tasks.append(Task::fromJson(task));
     }
     QList<TaskRecord> records = readAll<TaskRecord>(json, "records", &TaskRecord::fromJson);
     QList<ListRecord> listRecords = readAll<ListRecord>(json, "listRecords", &ListRecord::fromJson);
     return CacheSnapshot(std::move(lists), std::move(tasks), std::move(records),
-                         std::move(listRecords), stored::optionalText(json, "defaultListId", kWhat),
-                         stored::optionalText(json, "owner", kWhat), objectOr(json, "preferences"),
-                         objectOr(json, "preferencePatch"));
+                         std::move(listRecords),
+                         storedJson.optionalText(json, "defaultListId", kWhat),
+                         storedJson.optionalText(json, "owner", kWhat),
+                         objectOr(json, "preferences"), objectOr(json, "preferencePatch"));
 }
 
 }  // namespace velmora

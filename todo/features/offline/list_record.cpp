@@ -27,11 +27,11 @@ Json ListRecord::toJson() const {
 }
 
 ListRecord ListRecord::fromJson(const Json& json) {
-    stored::requireObject(json, kWhat);
-    return ListRecord(stored::requiredText(json, "listId", kWhat),
-                      stored::requiredText(json, "name", kWhat),
-                      stored::optionalText(json, "clientId", kWhat),
-                      stored::optionalInteger(json, "baseVersion", kWhat).value_or(0));
+    storedJson.requireObject(json, kWhat);
+    return ListRecord(storedJson.requiredText(json, "listId", kWhat),
+                      storedJson.requiredText(json, "name", kWhat),
+                      storedJson.optionalText(json, "clientId", kWhat),
+                      storedJson.optionalInteger(json, "baseVersion", kWhat).value_or(0));
 }
 
 }  // namespace velmora

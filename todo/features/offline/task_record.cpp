@@ -18,7 +18,7 @@ Json jsonOf(const std::optional<Task>& task) {
 }
 
 std::optional<Task> optionalTask(const Json& json, const char* key) {
-    const Json& value = stored::memberOf(json, key);
+    const Json& value = memberOf(json, key);
     if (value.is_null()) {
         return std::nullopt;
     }
@@ -26,11 +26,11 @@ std::optional<Task> optionalTask(const Json& json, const char* key) {
 }
 
 QList<Task> lateTasks(const Json& json) {
-    if (stored::memberOf(json, "late").is_null()) {
+    if (memberOf(json, "late").is_null()) {
         return {};
     }
     QList<Task> late;
-    for (const Json& task : stored::requiredObjectArray(json, "late", kWhat)) {
+    for (const Json& task : storedJson.requiredObjectArray(json, "late", kWhat)) {
         late.append(Task::fromJson(task));
     }
     return late;
@@ -102,12 +102,12 @@ Json TaskRecord::toJson() const {
 }
 
 TaskRecord TaskRecord::fromJson(const Json& json) {
-    stored::requireObject(json, kWhat);
-    const Json& current = stored::memberOf(json, "current");
-    stored::requireObject(current, "current task of a record");
+    storedJson.requireObject(json, kWhat);
+    const Json& current = memberOf(json, "current");
+    storedJson.requireObject(current, "current task of a record");
     TaskRecord record(optionalTask(json, "base"), Task::fromJson(current),
                       optionalTask(json, "sent"),
-                      stored::optionalBoolean(json, "fromGuest", kWhat));
+                      storedJson.optionalBoolean(json, "fromGuest", kWhat));
     record._late = lateTasks(json);
     return record;
 }

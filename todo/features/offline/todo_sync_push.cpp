@@ -56,7 +56,7 @@ QCoro::Task<bool> TodoSync::_pushTasks(RepositoryPtr repository) {
                 {record->current(), record->base() ? record->base()->modified() : std::nullopt});
             _unanswered.insert(record);
         }
-        co_await QFuture<void>(_persist());
+        _persist();
         if (!alive || _closed) {
             co_return false;
         }
@@ -187,8 +187,8 @@ void TodoSync::_drop(const QList<RecordPtr>& batch, const ApiException& error) {
     for (const RecordPtr& record : batch) {
         _removeRecord(record);
     }
-    _raiseNotice(QStringLiteral("Could not save ") + quoted(batch.first()->current().name()) +
-                 QStringLiteral(": ") + error.message());
+    _raiseNotice(
+        tr("Could not save %1: %2").arg(quoted(batch.first()->current().name()), error.message()));
 }
 
 }  // namespace velmora

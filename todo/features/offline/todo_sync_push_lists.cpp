@@ -137,13 +137,12 @@ void TodoSync::_refuseList(const ListRecordPtr& record, const ApiException& erro
         _listRefused(record, error);
     } else if (serverName) {
         if (*serverName != record->name()) {
-            _raiseNotice(quoted(*serverName) +
-                         QStringLiteral(" was changed on another device, so your rename to ") +
-                         quoted(record->name()) + QStringLiteral(" was not saved."));
+            _raiseNotice(tr("%1 was changed on another device, so your rename to %2 was not saved.")
+                             .arg(quoted(*serverName), quoted(record->name())));
         }
     } else {
-        _raiseNotice(QStringLiteral("Could not rename the list to ") + quoted(record->name()) +
-                     QStringLiteral(": ") + error.message());
+        _raiseNotice(
+            tr("Could not rename the list to %1: %2").arg(quoted(record->name()), error.message()));
     }
     _persist();
     _notifyChanged();
@@ -155,8 +154,8 @@ void TodoSync::_listRefused(const ListRecordPtr& record, const ApiException& err
     } else {
         _dropList(record->listId());
     }
-    _raiseNotice(QStringLiteral("Could not create the list ") + quoted(record->name()) +
-                 QStringLiteral(": ") + error.message());
+    _raiseNotice(
+        tr("Could not create the list %1: %2").arg(quoted(record->name()), error.message()));
 }
 
 void TodoSync::_lostList(const QString& id) {
@@ -167,11 +166,11 @@ void TodoSync::_lostList(const QString& id) {
     if (!pending) {
         return;
     }
-    QString text = QStringLiteral("You no longer have the list");
-    if (shown) {
-        text += QLatin1Char(' ') + quoted(shown->name());
-    }
-    _raiseNotice(text + QStringLiteral(", so your unsent changes to it were not saved."));
+    _raiseNotice(shown ? tr("You no longer have the list %1, so your unsent changes to it were not "
+                            "saved.")
+                             .arg(quoted(shown->name()))
+                       : tr("You no longer have the list, so your unsent changes to it were not "
+                            "saved."));
 }
 
 QCoro::Task<bool> TodoSync::_pushPreferences(RepositoryPtr repository) {
@@ -213,7 +212,7 @@ bool TodoSync::_preferencesRefused(const ApiException& error) {
     const int status = error.statusCode();
     if (status == 400) {
         _preferencePatch = Json::object();
-        _raiseNotice(QStringLiteral("Could not save your settings: ") + error.message());
+        _raiseNotice(tr("Could not save your settings: %1").arg(error.message()));
         return true;
     }
     if (status == 404) {

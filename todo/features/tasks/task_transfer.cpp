@@ -7,21 +7,13 @@
 #include <cmath>
 
 #include "core/base/errors.h"
+#include "core/base/json_reader.h"
 #include "todo/features/preferences/calendar_days.h"
 #include "todo/features/tasks/field_values.h"
 
 namespace velmora {
 
 namespace {
-
-const Json& memberOf(const Json& object, const char* key) {
-    static const Json missing;
-    if (!object.is_object()) {
-        return missing;
-    }
-    const auto found = object.find(key);
-    return found == object.end() ? missing : *found;
-}
 
 QString textOf(const Json& value) {
     return toQString(value.get_ref<const std::string&>());
@@ -322,13 +314,8 @@ std::optional<ReadTask> _read(const Json& element, const QString& listId, const 
                      : RepeatAfter::completed;
     rule.months = _numbers(&monthsValue, 1, 12);
     if (monthDaysValue.is_array()) {
-        Json withLast = monthDaysValue;
-        for (Json& day : withLast) {
-            if (day.is_string() && day.get_ref<const std::string&>() == "last") {
-                day = 32;
-            }
-        }
-        rule.monthDays = _numbers(&withLast, 1, 32);
+        const Json withLast = withLastMonthDayNumbered(monthDaysValue);
+        rule.monthDays = _numbers(&withLast, 1, kLastMonthDay);
     }
     rule.weekdays = _numbers(&weekdaysValue, 0, 6);
     bool longSeries = false;
