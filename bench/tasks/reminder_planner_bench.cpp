@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "todo/features/preferences/calendar_days.h"
+#include "todo/features/model_base/calendar_days.h"
 #include "todo/features/reminders/reminder_planner.h"
 
 namespace velmora {

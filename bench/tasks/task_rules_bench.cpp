@@ -3,7 +3,7 @@
 #include <QList>
 #include <QRandomGenerator>
 
-#include "todo/features/preferences/calendar_days.h"
+#include "todo/features/model_base/calendar_days.h"
 #include "todo/features/tasks/tags.h"
 #include "todo/features/tasks/task_group.h"
 #include "todo/features/tasks/task_transfer.h"

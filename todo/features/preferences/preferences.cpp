@@ -1,7 +1,7 @@
 #include "todo/features/preferences/preferences.h"
 
 #include "core/base/json_reader.h"
-#include "todo/features/tasks/field_values.h"
+#include "todo/features/model_base/field_values.h"
 
 namespace velmora {
 

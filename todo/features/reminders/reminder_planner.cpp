@@ -8,7 +8,7 @@
 #include <array>
 #include <vector>
 
-#include "todo/features/preferences/calendar_days.h"
+#include "todo/features/model_base/calendar_days.h"
 #include "todo/features/tasks/task_group.h"
 
 namespace velmora {

@@ -11,7 +11,7 @@
 
 #include "core/async/detach.h"
 #include "core/widgets/icons.h"
-#include "todo/features/preferences/calendar_days.h"
+#include "todo/features/model_base/calendar_days.h"
 #include "todo/features/task_list/date_picker.h"
 #include "todo/features/task_list/editor_parts.h"
 

@@ -3,8 +3,8 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-#include "todo/features/preferences/calendar_days.h"
-#include "todo/features/tasks/field_values.h"
+#include "todo/features/model_base/calendar_days.h"
+#include "todo/features/model_base/field_values.h"
 
 namespace velmora {
 

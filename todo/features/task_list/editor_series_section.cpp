@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "todo/features/model_base/field_values.h"
 #include "todo/features/task_list/editor_parts.h"
-#include "todo/features/tasks/field_values.h"
 
 namespace velmora {
 

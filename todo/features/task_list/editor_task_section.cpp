@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "todo/features/model_base/field_values.h"
 #include "todo/features/task_list/editor_parts.h"
 #include "todo/features/task_list/growing_text_edit.h"
-#include "todo/features/tasks/field_values.h"
 
 namespace velmora {
 

@@ -1,6 +1,6 @@
 #include "todo/features/task_list/midnight_timer.h"
 
-#include "todo/features/preferences/calendar_days.h"
+#include "todo/features/model_base/calendar_days.h"
 
 namespace velmora {
 

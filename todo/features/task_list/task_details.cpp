@@ -7,7 +7,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/icons.h"
-#include "todo/features/preferences/calendar_days.h"
+#include "todo/features/model_base/calendar_days.h"
 #include "todo/features/task_list/bottom_sheet.h"
 #include "todo/features/task_list/flow_layout.h"
 

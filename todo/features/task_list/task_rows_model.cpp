@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "todo/features/preferences/calendar_days.h"
+#include "todo/features/model_base/calendar_days.h"
 
 namespace velmora {
 

@@ -1,6 +1,6 @@
 #include "todo/features/tasks/default_due_cache.h"
 
-#include "todo/features/preferences/calendar_days.h"
+#include "todo/features/model_base/calendar_days.h"
 #include "todo/features/tasks/repeating_tasks.h"
 
 namespace velmora {

@@ -1,7 +1,7 @@
 #include "todo/features/tasks/find_replace.h"
 
 #include "core/base/errors.h"
-#include "todo/features/tasks/field_values.h"
+#include "todo/features/model_base/field_values.h"
 
 namespace velmora {
 

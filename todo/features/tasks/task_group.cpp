@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/base/errors.h"
-#include "todo/features/preferences/calendar_days.h"
+#include "todo/features/model_base/calendar_days.h"
 #include "todo/features/tasks/task_group_days.h"
 
 namespace velmora {

@@ -1,6 +1,6 @@
 #include "todo/features/tasks/task_group_days.h"
 
-#include "todo/features/preferences/calendar_days.h"
+#include "todo/features/model_base/calendar_days.h"
 #include "todo/features/tasks/task_group.h"
 
 namespace velmora {

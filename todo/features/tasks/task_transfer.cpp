@@ -8,8 +8,8 @@
 
 #include "core/base/errors.h"
 #include "core/base/json_reader.h"
-#include "todo/features/preferences/calendar_days.h"
-#include "todo/features/tasks/field_values.h"
+#include "todo/features/model_base/calendar_days.h"
+#include "todo/features/model_base/field_values.h"
 
 namespace velmora {
 

@@ -1,7 +1,7 @@
 #include "todo/features/lists/screen/to_do_count.h"
 
+#include "todo/features/model_base/calendar_days.h"
 #include "todo/features/offline/todo_sync.h"
-#include "todo/features/preferences/calendar_days.h"
 
 namespace velmora {
 

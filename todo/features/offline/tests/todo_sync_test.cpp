@@ -12,10 +12,10 @@
 #include "core/tests/support/event_loop.h"
 #include "core/tests/support/time_zone_scope.h"
 #include "todo/features/lists/todo_repository.h"
+#include "todo/features/model_base/calendar_days.h"
 #include "todo/features/offline/prefs_cache_store.h"
 #include "todo/features/offline/tests/failing_key_value_store.h"
 #include "todo/features/offline/tests/task_printing.h"
-#include "todo/features/preferences/calendar_days.h"
 
 namespace velmora {
 namespace {

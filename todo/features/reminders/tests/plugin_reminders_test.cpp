@@ -8,7 +8,7 @@
 
 #include "core/tests/support/await_task.h"
 #include "core/tests/support/event_loop.h"
-#include "todo/features/preferences/calendar_days.h"
+#include "todo/features/model_base/calendar_days.h"
 
 namespace velmora {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "core/tests/support/event_loop.h"
 #include "core/tests/support/time_zone_scope.h"
-#include "todo/features/preferences/calendar_days.h"
+#include "todo/features/model_base/calendar_days.h"
 #include "todo/features/task_list/bottom_sheet.h"
 #include "todo/features/task_list/task_details.h"
 

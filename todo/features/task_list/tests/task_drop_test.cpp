@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "todo/features/preferences/calendar_days.h"
+#include "todo/features/model_base/calendar_days.h"
 #include "todo/features/task_list/task_rows_model.h"
 
 namespace velmora {

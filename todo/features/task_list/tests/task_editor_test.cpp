@@ -23,9 +23,9 @@
 #include "core/tests/support/await_task.h"
 #include "core/tests/support/event_loop.h"
 #include "core/tests/support/time_zone_scope.h"
+#include "todo/features/model_base/calendar_days.h"
 #include "todo/features/offline/prefs_cache_store.h"
 #include "todo/features/offline/todo_sync.h"
-#include "todo/features/preferences/calendar_days.h"
 #include "todo/features/task_list/date_picker.h"
 #include "todo/features/task_list/growing_text_edit.h"
 

@@ -5,7 +5,7 @@
 #include <QAbstractItemModelTester>
 
 #include "core/tests/support/time_zone_scope.h"
-#include "todo/features/preferences/calendar_days.h"
+#include "todo/features/model_base/calendar_days.h"
 #include "todo/features/task_list/task_rows_model.h"
 
 namespace velmora {

@@ -8,8 +8,8 @@
 #include <ctime>
 
 #include "core/base/errors.h"
-#include "todo/features/preferences/calendar_days.h"
-#include "todo/features/tasks/field_values.h"
+#include "todo/features/model_base/calendar_days.h"
+#include "todo/features/model_base/field_values.h"
 #include "todo/features/tasks/task_transfer.h"
 
 // Aborts with the broken invariant, so the fuzzer keeps the input that broke it.

@@ -5,7 +5,7 @@
 #include <QHash>
 
 #include "core/tests/support/time_zone_scope.h"
-#include "todo/features/preferences/calendar_days.h"
+#include "todo/features/model_base/calendar_days.h"
 #include "todo/features/tasks/default_due_cache.h"
 
 namespace velmora {

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "core/tests/support/time_zone_scope.h"
-#include "todo/features/preferences/calendar_days.h"
+#include "todo/features/model_base/calendar_days.h"
 #include "todo/features/tasks/task_group.h"
 
 namespace velmora {

@@ -7,7 +7,7 @@
 
 #include "core/base/errors.h"
 #include "core/tests/support/time_zone_scope.h"
-#include "todo/features/preferences/calendar_days.h"
+#include "todo/features/model_base/calendar_days.h"
 
 namespace velmora {
 namespace {

@@ -5,7 +5,7 @@
 #include <QHash>
 
 #include "core/base/errors.h"
-#include "todo/features/preferences/calendar_days.h"
+#include "todo/features/model_base/calendar_days.h"
 
 namespace velmora {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/tests/support/time_zone_scope.h"
+#include "todo/features/model_base/calendar_days.h"
 #include "todo/features/offline/tests/sync_devices.h"
-#include "todo/features/preferences/calendar_days.h"
 #include "todo/features/tasks/task_group.h"
 
 namespace velmora {

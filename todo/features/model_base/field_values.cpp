@@ -1,4 +1,4 @@
-#include "todo/features/tasks/field_values.h"
+#include "todo/features/model_base/field_values.h"
 
 #include <algorithm>
 #include <charconv>

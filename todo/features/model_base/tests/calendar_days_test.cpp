@@ -1,4 +1,4 @@
-#include "todo/features/preferences/calendar_days.h"
+#include "todo/features/model_base/calendar_days.h"
 
 #include <gtest/gtest.h>
 
