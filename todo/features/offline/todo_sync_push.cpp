@@ -56,7 +56,7 @@ QCoro::Task<bool> TodoSync::_pushTasks(RepositoryPtr repository) {
                 {record->current(), record->base() ? record->base()->modified() : std::nullopt});
             _unanswered.insert(record);
         }
-        _persist();
+        co_await QFuture<void>(_persist());
         if (!alive || _closed) {
             co_return false;
         }
