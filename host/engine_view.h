@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "core/platform/app_engine.h"
+#include "core/widgets/app_engine.h"
 
 namespace velmora {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/api/token_store.h"
-#include "core/platform/app_engine.h"
 #include "core/providers/provider_container.h"
 #include "core/storage/key_value_store.h"
+#include "core/widgets/app_engine.h"
 
 namespace velmora {
 

@@ -8,8 +8,8 @@
 
 #include "core/async/detach.h"
 #include "core/base/errors.h"
-#include "core/providers/provider_scope.h"
 #include "core/widgets/open_dialog.h"
+#include "core/widgets/provider_scope.h"
 #include "core/widgets/snack_bar.h"
 #include "todo/features/task_list/dialog_layout.h"
 #include "todo/features/tasks/task_transfer.h"

@@ -10,10 +10,10 @@
 
 #include "core/async/detach.h"
 #include "core/base/errors.h"
-#include "core/providers/provider_scope.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/open_dialog.h"
+#include "core/widgets/provider_scope.h"
 #include "todo/features/task_list/dialog_layout.h"
 #include "todo/features/task_list/export_dialog.h"
 

@@ -12,10 +12,10 @@
 #include <memory>
 
 #include "core/platform/file_dialog_provider.h"
-#include "core/providers/provider_scope.h"
 #include "core/storage/memory_key_value_store.h"
 #include "core/tests/support/await_task.h"
 #include "core/tests/support/event_loop.h"
+#include "core/widgets/provider_scope.h"
 #include "core/widgets/snack_bar.h"
 #include "todo/features/offline/prefs_cache_store.h"
 #include "todo/features/offline/todo_sync.h"

@@ -1,4 +1,4 @@
-#include "core/providers/provider_scope.h"
+#include "core/widgets/provider_scope.h"
 
 #include <QVBoxLayout>
 
