@@ -42,9 +42,15 @@ QCoro::Task<bool> TodoSync::_pushTasks(RepositoryPtr repository) {
     RecordSet done;
     RecordSet alone;
     int conflicts = 0;
+    // What a batch's answer changed is saved by the write that marks the next batch as sent,
+    // or, after the last one, by a write of its own: one snapshot write per batch.
+    bool unsaved = false;
     while (!_closed) {
         const Batch batch = _nextBatch(done, alone);
         if (batch.records.isEmpty()) {
+            if (unsaved) {
+                _persist();
+            }
             co_return true;
         }
         QList<quint64> revisions;
@@ -120,7 +126,7 @@ QCoro::Task<bool> TodoSync::_pushTasks(RepositoryPtr repository) {
             }
         }
         _forgetUnanswered(batch.records);
-        _persist();
+        unsaved = true;
         _notifyChanged();
     }
     co_return false;
