@@ -1,9 +1,12 @@
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
 #include <optional>
@@ -165,6 +168,51 @@ BENCHMARK(BM_StartFromStoredSnapshot)
     ->Arg(100'000)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
+
+// Resident memory in bytes, from /proc/self/statm (Linux).
+double residentBytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// The memory an engine holding the account takes: resident memory after a start from the stored
+// snapshot, less what the program held before, against the size of the snapshot's JSON.
+void BM_MemoryOfAStartedEngine(benchmark::State& state) {
+    Device device;
+    const CacheSnapshot account = accountOf(int(state.range(0)));
+    finish(device.store->write(QStringLiteral("user-1"), account));
+    std::string text;
+    appendSnapshotText(text, account);
+    const double jsonBytes = double(text.size());
+    text = std::string();
+    double grown = 0;
+    for (auto _ : state) {
+        ::malloc_trim(0);
+        const double before = residentBytes();
+        auto sync = device.engine();
+        finish(sync->start());
+        finish(sync->whenSaved());
+        ::malloc_trim(0);
+        grown = residentBytes() - before;
+        state.PauseTiming();
+        sync.reset();
+        finish(device.store->read(QStringLiteral("nobody")));
+        state.ResumeTiming();
+    }
+    state.counters["engine_MB"] = grown / 1e6;
+    state.counters["json_MB"] = jsonBytes / 1e6;
+    state.counters["per_json_byte"] = grown / jsonBytes;
+    reportTasks(state);
+}
+BENCHMARK(BM_MemoryOfAStartedEngine)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 }  // namespace
 }  // namespace velmora
