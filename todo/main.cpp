@@ -11,7 +11,7 @@
 #include "core/platform/file_dialog_provider.h"
 #include "core/platform/link_opener_service.h"
 #include "core/platform/preferences_service.h"
-#include "core/storage/collapsed_groups_provider.h"
+#include "todo/features/task_list/collapsed_groups_provider.h"
 #include "core/storage/memory_key_value_store.h"
 #include "core/storage/preferences_store_provider.h"
 #include "core/theme/theme_mode_provider.h"

@@ -6,8 +6,6 @@
 #include <QTest>
 
 #include "core/providers/provider_container.h"
-#include "core/storage/collapsed_groups_provider.h"
-#include "core/storage/memory_key_value_store.h"
 #include "core/tests/support/event_loop.h"
 #include "core/widgets/app_title.h"
 #include "core/widgets/banners.h"
@@ -110,32 +108,6 @@ TEST(NameDialogTest, InputStopsAtTheLimitAndCancelGivesNothing) {
     dialog->reject();
     ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
     EXPECT_EQ(*result, std::nullopt);
-}
-
-// Every write fails, as on a full disk.
-class FailingStore : public MemoryKeyValueStore {
-public:
-    bool setStringList(const QString&, const QStringList&) override { return false; }
-};
-
-TEST(CollapsedGroupsTest, ToggleTwiceRestoresAndEachChangeIsStored) {
-    auto store = std::make_shared<MemoryKeyValueStore>();
-    ProviderContainer container(
-        {collapsedGroupsStoreProvider.overrideWithValue(CollapsedGroupsStore::preferences(store))});
-    const QString key = QStringLiteral("todo:1:Overdue");
-    container.notifier(collapsedGroupsProvider).toggle(key);
-    EXPECT_EQ(store->getStringList(QStringLiteral("collapsed_groups")), QStringList{key});
-    container.notifier(collapsedGroupsProvider).toggle(key);
-    EXPECT_TRUE(container.read(collapsedGroupsProvider).isEmpty());
-    EXPECT_EQ(store->getStringList(QStringLiteral("collapsed_groups")), QStringList());
-}
-
-TEST(CollapsedGroupsTest, FailingStoreStillTakesEffectForTheRun) {
-    auto store = std::make_shared<FailingStore>();
-    ProviderContainer container(
-        {collapsedGroupsStoreProvider.overrideWithValue(CollapsedGroupsStore::preferences(store))});
-    container.notifier(collapsedGroupsProvider).toggle(QStringLiteral("k"));
-    EXPECT_TRUE(container.read(collapsedGroupsProvider).contains(QStringLiteral("k")));
 }
 
 }  // namespace

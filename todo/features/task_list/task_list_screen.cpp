@@ -13,7 +13,7 @@
 #include "core/async/detach.h"
 #include "core/platform/app_lifecycle.h"
 #include "core/router/router.h"
-#include "core/storage/collapsed_groups_provider.h"
+#include "todo/features/task_list/collapsed_groups_provider.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_title.h"
 #include "core/widgets/icons.h"

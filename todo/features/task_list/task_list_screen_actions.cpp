@@ -5,7 +5,7 @@
 #include "core/api/api_exception.h"
 #include "core/async/detach.h"
 #include "core/base/errors.h"
-#include "core/storage/collapsed_groups_provider.h"
+#include "todo/features/task_list/collapsed_groups_provider.h"
 #include "core/widgets/keyboard_primer_field.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/spinner.h"

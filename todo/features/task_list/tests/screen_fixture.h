@@ -15,7 +15,7 @@
 #include "core/providers/provider_container.h"
 #include "core/router/router.h"
 #include "core/router/router_view.h"
-#include "core/storage/collapsed_groups_provider.h"
+#include "todo/features/task_list/collapsed_groups_provider.h"
 #include "core/storage/sqlite_key_value_store.h"
 #include "core/tests/support/await_task.h"
 #include "core/tests/support/event_loop.h"

@@ -1,4 +1,4 @@
-#include "core/storage/collapsed_groups_store.h"
+#include "todo/features/task_list/collapsed_groups_store.h"
 #include "core/core_log.h"
 
 #include <QStringList>

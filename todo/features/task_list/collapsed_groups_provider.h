@@ -5,7 +5,7 @@
 
 #include "core/providers/notifier_provider.h"
 #include "core/providers/provider.h"
-#include "core/storage/collapsed_groups_store.h"
+#include "todo/features/task_list/collapsed_groups_store.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "core/storage/collapsed_groups_provider.h"
+#include "todo/features/task_list/collapsed_groups_provider.h"
 
 namespace velmora {
 
