@@ -65,12 +65,11 @@ std::optional<TaskGroup> groupOnDay(const Task& task, qint64 today) {
     return openGroupOf(task, daysToDueOf(task, today));
 }
 
-// The sort keys of one task, computed once per grouping.
+// The sort keys of one task for `compareTasks`.
 struct SortKey {
     qint64 completed;
     double priority;
     qint64 created;
-    qsizetype index;
 };
 
 int compareKeys(const SortKey& a, const SortKey& b, bool aOpen) {
@@ -282,10 +281,8 @@ GroupedTasks groupTasks(const QList<Task>& tasks, const QDateTime& now) {
 int compareTasks(const Task& a, const Task& b, const QDateTime& now) {
     const qint64 today = localDayOf(now);
     const bool aOpen = !a.completed();
-    const SortKey keyA{a.completed().value_or(0), aOpen ? a.priorityOnDay(today) : 0, a.created(),
-                       0};
-    const SortKey keyB{b.completed().value_or(0), aOpen ? b.priorityOnDay(today) : 0, b.created(),
-                       0};
+    const SortKey keyA{a.completed().value_or(0), aOpen ? a.priorityOnDay(today) : 0, a.created()};
+    const SortKey keyB{b.completed().value_or(0), aOpen ? b.priorityOnDay(today) : 0, b.created()};
     return compareKeys(keyA, keyB, aOpen);
 }
 
