@@ -3,8 +3,11 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 #include "core/base/errors.h"
 #include "core/base/json_reader.h"
@@ -173,22 +176,6 @@ std::optional<double> parsePriority(const QString& text) {
     throw FormatException(QStringLiteral("Invalid number: \"%1\"").arg(limitLength(text, 40)));
 }
 
-// The map with the keys that `order` has first, in its order, then the others.
-Json inOrderOf(Json map, const Json& order) {
-    Json result = Json::object();
-    for (const auto& [key, value] : order.items()) {
-        if (const auto found = map.find(key); found != map.end()) {
-            result[key] = std::move(*found);
-        }
-    }
-    for (auto& [key, value] : map.items()) {
-        if (!result.contains(key)) {
-            result[key] = std::move(value);
-        }
-    }
-    return result;
-}
-
 // Counts the bytes written, so the size of a value's JSON text is known without allocating it.
 class ByteCounter : public nlohmann::detail::output_adapter_protocol<char> {
 public:
@@ -216,149 +203,251 @@ private:
     nlohmann::detail::serializer<Json> _serializer;
 };
 
+// The optional values, which may stand at the top level of an element or in its "fields"; the
+// first seven are the field map's own entries, the others the parts of the repeat rule.
+enum Slot {
+    kNotes,
+    kDue,
+    kNowDays,
+    kAvailableDays,
+    kPrev,
+    kNext,
+    kRepeat,
+    kDays,
+    kAfter,
+    kMonths,
+    kMonthDays,
+    kWeekdays,
+    kSeries,
+    kSlots
+};
+constexpr int kEntrySlots = kRepeat + 1;
+constexpr std::array<std::string_view, kSlots> kSlotKeys = {
+    "notes", "due",   "nowDays", "availabledays", "prev",     "next",  "repeat",
+    "days",  "after", "months",  "monthdays",     "weekdays", "series"};
+
+int slotOf(std::string_view key) {
+    return int(std::find(kSlotKeys.begin(), kSlotKeys.end(), key) - kSlotKeys.begin());
+}
+
+// The members of one element that the reader uses, found in one pass over it and its "fields".
+struct Members {
+    const Json* name = nullptr;
+    const Json* status = nullptr;
+    Json* fields = nullptr;
+    const Json* priority = nullptr;
+    const Json* completed = nullptr;
+    const Json* created = nullptr;
+    // The given value of each slot: the top level's, else the one in "fields".
+    std::array<Json*, kSlots> given{};
+    // The rule's own object, whose parts stand in for those given nowhere else.
+    const Json* repeat = nullptr;
+};
+
+Json* _given(Json& value) {
+    return _given(std::as_const(value)) != nullptr ? &value : nullptr;
+}
+
+Members membersOf(Json& element) {
+    Members members;
+    for (auto& [key, value] : element.get_ref<Json::object_t&>()) {
+        if (const int slot = slotOf(key); slot < kSlots) {
+            members.given[slot] = _given(value);
+        } else if (key == "name") {
+            members.name = &value;
+        } else if (key == "status") {
+            members.status = &value;
+        } else if (key == "fields") {
+            members.fields = value.is_object() ? &value : nullptr;
+        } else if (key == "priority") {
+            members.priority = &value;
+        } else if (key == "completed") {
+            members.completed = &value;
+        } else if (key == "created") {
+            members.created = &value;
+        }
+    }
+    if (members.fields != nullptr) {
+        for (auto& [key, value] : members.fields->get_ref<Json::object_t&>()) {
+            const int slot = slotOf(key);
+            if (slot < kSlots && members.given[slot] == nullptr) {
+                members.given[slot] = _given(value);
+            }
+        }
+    }
+    const Json* repeat = members.given[kRepeat];
+    members.repeat = repeat != nullptr && repeat->is_object() ? repeat : nullptr;
+    for (int slot = kDays; slot < kSlots && members.repeat != nullptr; ++slot) {
+        if (members.given[slot] == nullptr) {
+            const auto found = members.repeat->find(kSlotKeys[slot]);
+            if (found != members.repeat->end() && _given(*found) != nullptr) {
+                members.given[slot] = const_cast<Json*>(&*found);
+            }
+        }
+    }
+    return members;
+}
+
+const Json& valueOf(const Json* value) {
+    static const Json absent;
+    return value != nullptr ? *value : absent;
+}
+
+RepeatRule ruleOf(const Members& members, bool& longSeries) {
+    RepeatRule rule;
+    rule.days = toInt(valueOf(members.given[kDays]));
+    const Json& after = valueOf(members.given[kAfter]);
+    rule.after = after.is_string() && textOf(after).toLower() == QStringLiteral("due")
+                     ? RepeatAfter::due
+                     : RepeatAfter::completed;
+    rule.months = _numbers(members.given[kMonths], 1, 12);
+    if (const Json& monthDays = valueOf(members.given[kMonthDays]); monthDays.is_array()) {
+        const Json withLast = withLastMonthDayNumbered(monthDays);
+        rule.monthDays = _numbers(&withLast, 1, kLastMonthDay);
+    }
+    rule.weekdays = _numbers(members.given[kWeekdays], 0, 6);
+    if (const Json& series = valueOf(members.given[kSeries]); series.is_array()) {
+        QStringList names;
+        for (const Json& step : series) {
+            if (step.is_string()) {
+                names.append(textOf(step));
+                longSeries = longSeries || names.last().size() > kMaxNameLength;
+            }
+        }
+        longSeries = longSeries || series.size() > size_t(kMaxSeriesLength);
+        rule.series = names;
+    }
+    return rule;
+}
+
+// The "repeat" entry as the task model writes the rule over the given object, whose other
+// entries stay; none when nothing is left.
+std::optional<Json> repeatEntry(const Json* object, const RepeatRule& rule) {
+    if (object == nullptr && rule == RepeatRule()) {
+        return std::nullopt;
+    }
+    Json fields = Json::object();
+    if (object != nullptr) {
+        fields["repeat"] = *object;
+    }
+    Json written =
+        Task(0, QString(), QString(), std::nullopt, std::nullopt, std::nullopt, std::move(fields))
+            .withRepeat(rule)
+            .takeFields();
+    const auto found = written.find("repeat");
+    return found != written.end() ? std::optional<Json>(std::move(*found)) : std::nullopt;
+}
+
+// The notes cut to their limit; `cut` tells whether they had to be.
+std::optional<Json> notesEntry(Json* value, bool& cut) {
+    if (value == nullptr || !value->is_string()) {
+        return std::nullopt;
+    }
+    std::string& text = value->get_ref<std::string&>();
+    if (qsizetype(text.size()) <= kMaxNotesLength) {
+        return Json(std::move(text));  // no more UTF-16 code units than UTF-8 bytes
+    }
+    const QString full = toQString(text);
+    const QString kept = limitLength(full, kMaxNotesLength);
+    cut = kept != full;
+    return Json(toStdString(kept));
+}
+
+std::optional<Json> numberEntry(std::optional<qint64> number) {
+    return number ? std::optional<Json>(*number) : std::nullopt;
+}
+
+// The field map built once, in the order the task model would leave it: first the keys of the
+// given "fields" in their order, then the entries read from elsewhere.
+Json fieldMapOf(const Members& members, std::array<std::optional<Json>, kEntrySlots>& entries) {
+    Json map = Json::object();
+    std::array<bool, kEntrySlots> placed{};
+    if (members.fields != nullptr) {
+        for (auto& [key, value] : members.fields->get_ref<Json::object_t&>()) {
+            const int slot = slotOf(key);
+            if (slot == kSlots) {
+                map.emplace(key, std::move(value));
+            } else if (slot < kEntrySlots && entries[slot] && !placed[slot]) {
+                map.emplace(key, std::move(*entries[slot]));
+                placed[slot] = true;
+            }
+        }
+    }
+    // A rule object given with the task goes before the other entries, a rule built from loose
+    // parts after them.
+    static constexpr std::array<int, kEntrySlots + 1> kOrder = {
+        kRepeat, kNotes, kDue, kNowDays, kAvailableDays, kPrev, kNext, kRepeat};
+    for (std::size_t i = members.repeat != nullptr ? 0 : 1; i < kOrder.size(); ++i) {
+        const int slot = kOrder[i];
+        if (entries[slot] && !placed[slot]) {
+            map.emplace(kSlotKeys[slot], std::move(*entries[slot]));
+            placed[slot] = true;
+        }
+    }
+    return map;
+}
+
 struct ReadTask {
     bool shortened;
     QString name;
     std::optional<qint64> completed;
     std::optional<double> storedPriority;
     Json fields;
+    const Json* created;
 };
 
+std::optional<double> priorityOf(const Json* priority) {
+    std::optional<double> stored;
+    if (priority != nullptr && priority->is_number()) {
+        stored = priority->get<double>();
+    } else if (priority != nullptr && priority->is_string()) {
+        stored = parsePriority(textOf(*priority));
+    }
+    return stored && std::isfinite(*stored) ? stored : std::nullopt;
+}
+
 // One element of the array: the optional values may stand at the top level, in "fields" or,
-// for the parts of the rule, in the "repeat" object.
-std::optional<ReadTask> _read(const Json& element, const QString& listId, const QDateTime& now) {
-    const Json& nameValue = memberOf(element, "name");
-    if (!nameValue.is_string() || textOf(nameValue).trimmed().isEmpty()) {
+// for the parts of the rule, in the "repeat" object. The element's field values move into the
+// task.
+std::optional<ReadTask> _read(Json& element, const QDateTime& now) {
+    const Members members = membersOf(element);
+    if (members.name == nullptr || !members.name->is_string()) {
         return std::nullopt;
     }
-    const Json& status = memberOf(element, "status");
-    if (status.is_string() && textOf(status).toUpper() == QStringLiteral("DELETED")) {
+    const QString name = textOf(*members.name);
+    if (name.trimmed().isEmpty()) {
         return std::nullopt;
     }
-    const QString name = textOf(nameValue);
-    const Json& givenFields = memberOf(element, "fields");
-    Json fields = givenFields.is_object() ? givenFields : Json::object();
-
-    const auto lookUp = [&](const char* key) -> const Json* {
-        if (const Json* value = _given(memberOf(element, key))) {
-            return value;
-        }
-        return _given(memberOf(givenFields, key));
-    };
-    const Json* repeat = lookUp("repeat");
-    const Json repeatObject = repeat != nullptr && repeat->is_object() ? *repeat : Json();
-    const auto lookUpRule = [&](const char* key) -> const Json* {
-        if (const Json* value = lookUp(key)) {
-            return value;
-        }
-        return _given(memberOf(repeatObject, key));
-    };
-    const Json* notes = lookUp("notes");
-    const Json* series = lookUpRule("series");
-    const Json* days = lookUpRule("days");
-    const Json* after = lookUpRule("after");
-    const Json* months = lookUpRule("months");
-    const Json* monthDays = lookUpRule("monthdays");
-    const Json* weekdays = lookUpRule("weekdays");
-    const Json* due = lookUp("due");
-    const Json* nowDays = lookUp("nowDays");
-    const Json* availableDays = lookUp("availabledays");
-    const Json* prev = lookUp("prev");
-    const Json* next = lookUp("next");
-    static const Json absent;
-    const auto valueOf = [](const Json* value) -> const Json& {
-        return value != nullptr ? *value : absent;
-    };
-    // None of these point into `fields`, which is changed below.
-    const Json& notesValue = valueOf(notes);
-    const Json& seriesValue = valueOf(series);
-    const Json& daysValue = valueOf(days);
-    const Json& afterValue = valueOf(after);
-    const Json& monthsValue = valueOf(months);
-    const Json& monthDaysValue = valueOf(monthDays);
-    const Json& weekdaysValue = valueOf(weekdays);
-    const Json& dueValue = valueOf(due);
-    const Json& nowDaysValue = valueOf(nowDays);
-    const Json& availableValue = valueOf(availableDays);
-    const Json& prevValue = valueOf(prev);
-    const Json& nextValue = valueOf(next);
-
-    for (const char* key : {"notes", "due", "nowDays", "availabledays", "prev", "next", "repeat",
-                            "days", "after", "months", "monthdays", "weekdays", "series"}) {
-        fields.erase(key);
+    if (members.status != nullptr && members.status->is_string() &&
+        textOf(*members.status).toUpper() == QStringLiteral("DELETED")) {
+        return std::nullopt;
     }
-    if (repeatObject.is_object()) {
-        fields["repeat"] = repeatObject;
-    }
-
-    const std::optional<qint64> dueAt = _timestamp(dueValue, now);
-    Task task =
-        Task(0, listId, QString(), std::nullopt, std::nullopt, std::nullopt, std::move(fields))
-            .withName(name)
-            .withNotes(notesValue.is_string() ? std::optional<QString>(textOf(notesValue))
-                                              : std::nullopt)
-            .withDue(dueAt ? std::optional<QDateTime>(fromMillis(*dueAt)) : std::nullopt)
-            .withNowDays(nowDaysValue)
-            .withAvailableDays(availableValue)
-            .withPrev(toInt(prevValue, 1))
-            .withNext(toInt(nextValue, 1));
-
-    if (task.name().trimmed().isEmpty()) {
+    const QString storedName = limitLength(name, kMaxNameLength);
+    if (storedName.trimmed().isEmpty()) {
         return std::nullopt;  // a name whose first 256 code units are blank would be stored blank
     }
-
-    RepeatRule rule;
-    rule.days = toInt(daysValue);
-    rule.after = afterValue.is_string() && textOf(afterValue).toLower() == QStringLiteral("due")
-                     ? RepeatAfter::due
-                     : RepeatAfter::completed;
-    rule.months = _numbers(&monthsValue, 1, 12);
-    if (monthDaysValue.is_array()) {
-        const Json withLast = withLastMonthDayNumbered(monthDaysValue);
-        rule.monthDays = _numbers(&withLast, 1, kLastMonthDay);
-    }
-    rule.weekdays = _numbers(&weekdaysValue, 0, 6);
     bool longSeries = false;
-    if (seriesValue.is_array()) {
-        QStringList names;
-        for (const Json& step : seriesValue) {
-            if (step.is_string()) {
-                names.append(textOf(step));
-                longSeries = longSeries || names.last().size() > kMaxNameLength;
-            }
-        }
-        longSeries = longSeries || seriesValue.size() > size_t(kMaxSeriesLength);
-        rule.series = names;
+    const RepeatRule rule = ruleOf(members, longSeries);
+    std::array<std::optional<Json>, kEntrySlots> entries;
+    entries[kRepeat] = repeatEntry(members.repeat, rule);
+    bool notesCut = false;
+    entries[kNotes] = notesEntry(members.given[kNotes], notesCut);
+    if (const auto dueAt = _timestamp(valueOf(members.given[kDue]), now)) {
+        entries[kDue] = Json(noonMillisOfDay(localDayOf(*dueAt)));
     }
-    task = std::move(task).withRepeat(rule);
+    entries[kNowDays] = numberEntry(toInt(valueOf(members.given[kNowDays]), 1, 1000));
+    entries[kAvailableDays] = numberEntry(toInt(valueOf(members.given[kAvailableDays]), 0, 1000));
+    entries[kPrev] = numberEntry(toInt(valueOf(members.given[kPrev]), 1));
+    entries[kNext] = numberEntry(toInt(valueOf(members.given[kNext]), 1));
 
-    const Json& priority = memberOf(element, "priority");
-    std::optional<double> storedPriority;
-    if (priority.is_number()) {
-        storedPriority = priority.get<double>();
-    } else if (priority.is_string()) {
-        storedPriority = parsePriority(textOf(priority));
-    }
-    if (storedPriority && std::isfinite(*storedPriority)) {
-        task = std::move(task).withStoredPriority(storedPriority);
-    }
-    if (const auto completed = _timestamp(memberOf(element, "completed"), now)) {
-        task = std::move(task).withCompleted(completed);
-    }
-
-    const bool shortened =
-        task.name() != name ||
-        (notesValue.is_string() && textOf(notesValue) != task.notes().value_or(QString())) ||
-        longSeries;
-    const QString storedName = task.name();
-    const std::optional<qint64> completed = task.completed();
-    const std::optional<double> placed = task.storedPriority();
-    // Entries that came in "fields" keep their places there.
-    Json storedFields = std::move(task).takeFields();
-    if (!givenFields.empty()) {
-        storedFields = inOrderOf(std::move(storedFields), givenFields);
-    }
-    return ReadTask{shortened, storedName, completed, placed, std::move(storedFields)};
+    const std::optional<double> storedPriority = priorityOf(members.priority);
+    const std::optional<qint64> completed = _timestamp(valueOf(members.completed), now);
+    return ReadTask{storedName != name || notesCut || longSeries,
+                    storedName,
+                    completed,
+                    storedPriority,
+                    fieldMapOf(members, entries),
+                    members.created};
 }
 
 }  // namespace
@@ -406,21 +495,22 @@ QString exportTasks(const QList<Task>& tasks) {
 
 ImportResult parseImport(const QString& text, const TaskExists& exists, const QString& listId,
                          const NewTaskId& newId, const QDateTime& now) {
-    const Json elements = parseArray(text);
+    Json elements = parseArray(text);
     const CalendarBatch batch;
     ImportResult result;
+    result.added.reserve(qsizetype(elements.size()));
     QSet<qint64> seen;
-    for (const Json& element : elements) {
+    for (Json& element : elements) {
         if (!element.is_object()) {
             ++result.skipped;
             continue;
         }
-        std::optional<ReadTask> read = _read(element, listId, now);
+        std::optional<ReadTask> read = _read(element, now);
         if (!read) {
             ++result.skipped;
             continue;
         }
-        std::optional<qint64> created = _timestamp(memberOf(element, "created"), now);
+        std::optional<qint64> created = _timestamp(valueOf(read->created), now);
         if (created && *created < 1) {
             created.reset();
         }

@@ -140,6 +140,26 @@ TEST(ParseImport, ReadsLooseValuesAndRelativeDays) {
                     {"repeat", {{"weekdays", {1, 5}}, {"monthdays", {32}}, {"odd", 1}}}}));
 }
 
+// Values given at the top level win over those in "fields"; the keys of "fields" keep their
+// places, the rule's loose parts win over its object, and the other entries follow in one order.
+TEST(ParseImport, MergesTopLevelValuesIntoTheGivenFieldsInOrder) {
+    TargetList list;
+    const ImportResult result =
+        import(R"([{"name":"t","notes":"top","days":3,"due":"in 2 days",)"
+               R"("fields":{"z":1,"next":5,"repeat":0,"a":{"b":2},"notes":"inner"}},)"
+               R"({"name":"u","repeat":{"odd":1,"days":0,"weekdays":[2]},"prev":7,"nowDays":3,)"
+               R"("fields":{"k":true,"weekdays":[4]}}])",
+               list);
+    ASSERT_EQ(result.added.size(), 2);
+    const qint64 due = localDateTime(QDate(2026, 5, 8), QTime(12, 0)).toMSecsSinceEpoch();
+    EXPECT_EQ(dumpJson(result.added[0].fields()),
+              QByteArray(R"({"z":1,"next":5,"repeat":{"days":3,"after":"completed"},)"
+                         R"("a":{"b":2},"notes":"top","due":)") +
+                  QByteArray::number(due) + "}");
+    EXPECT_EQ(dumpJson(result.added[1].fields()),
+              R"({"k":true,"repeat":{"odd":1,"weekdays":[4]},"nowDays":3,"prev":7})");
+}
+
 TEST(ParseImport, GivesAnUndatedRepeatingTaskItsFirstDueDate) {
     TargetList list;
     const ImportResult result = importJson(Json::array({{{"name", "Water"}, {"days", 2}}}), list);
