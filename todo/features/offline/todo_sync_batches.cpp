@@ -13,24 +13,19 @@ constexpr qsizetype kBatchLimit = 500;
 
 }  // namespace
 
-/// The records that may go in the next request, in the records' order, with the links among
-/// those of the first candidate's list (a request never mixes lists).
+/// The pending records in the records' order, with the series links among them (links never
+/// cross lists).
 class TodoSync::Candidates {
 public:
     explicit Candidates(QList<RecordPtr> records) : _records(std::move(records)) {
-        if (_records.isEmpty()) {
-            return;
-        }
-        _listId = listOf(0);
         for (qsizetype i = 0; i < _records.size(); ++i) {
-            if (listOf(i) != _listId) {
-                continue;
-            }
+            _byKey.insert(_records[i]->key(), i);
+        }
+        for (qsizetype i = 0; i < _records.size(); ++i) {
             const Task& task = _records[i]->current();
-            _byId.insert(task.created(), i);
             for (const std::optional<qint64>& link : {task.next(), task.prev()}) {
                 if (link) {
-                    _pointingAt[*link].append(i);
+                    _pointingAt[taskKey(task.listId(), *link)].append(i);
                 }
             }
         }
@@ -39,10 +34,9 @@ public:
     qsizetype size() const { return _records.size(); }
     const RecordPtr& at(qsizetype i) const { return _records[i]; }
     const QString& listOf(qsizetype i) const { return _records[i]->current().listId(); }
-    const QString& listId() const { return _listId; }
 
-    /// The candidates reachable from `start` (of the first list) through series links, in the
-    /// order found, at most a request's worth.
+    /// The candidates reachable from `start` through series links, in the order found, at most a
+    /// request's worth.
     QList<qsizetype> linkedTo(qsizetype start) const {
         QList<qsizetype> group{start};
         QSet<qsizetype> found{start};
@@ -68,10 +62,12 @@ private:
     // Linked both ways: by this task's own links and by links that point at it.
     QList<qsizetype> _neighbours(qsizetype i) const {
         const Task& task = _records[i]->current();
-        QList<qsizetype> found = _pointingAt.value(task.created());
+        QList<qsizetype> found = _pointingAt.value(_records[i]->key());
         for (const std::optional<qint64>& link : {task.next(), task.prev()}) {
-            if (link && _byId.contains(*link)) {
-                found.append(_byId.value(*link));
+            const auto linked =
+                link ? _byKey.constFind(taskKey(task.listId(), *link)) : _byKey.constEnd();
+            if (linked != _byKey.constEnd()) {
+                found.append(*linked);
             }
         }
         std::sort(found.begin(), found.end());
@@ -80,47 +76,56 @@ private:
     }
 
     QList<RecordPtr> _records;
-    QString _listId;
-    QHash<qint64, qsizetype> _byId;
-    QHash<qint64, QList<qsizetype>> _pointingAt;
+    QHash<QString, qsizetype> _byKey;
+    QHash<QString, QList<qsizetype>> _pointingAt;
 };
 
+// The first group that may go goes, and when it is all new tasks, every other such group of its
+// list that fits. A group linked to a record already sent in this push waits for the next one:
+// that record changed while on its way (a check-off that made the follow-up, say), and a
+// follow-up that reached the server before its task's link could be started again elsewhere.
 TodoSync::Batch TodoSync::_nextBatch(const RecordSet& done, const RecordSet& alone) const {
     QList<RecordPtr> waiting;
     _records.forEach([&](const QString&, const RecordPtr& record) {
-        if (!done.contains(record) && !_isUnmade(record->current().listId())) {
+        if (!_isUnmade(record->current().listId())) {
             waiting.append(record);
         }
     });
     const Candidates candidates(std::move(waiting));
-    if (candidates.size() == 0) {
-        return {};
-    }
-    const auto packable = [&](const QList<qsizetype>& group) {
-        return std::all_of(group.cbegin(), group.cend(), [&](qsizetype i) {
-            return !candidates.at(i)->base() && !alone.contains(candidates.at(i));
-        });
+    const auto sentBefore = [&](qsizetype i) { return done.contains(candidates.at(i)); };
+    const auto packable = [&](qsizetype i) {
+        return !candidates.at(i)->base() && !alone.contains(candidates.at(i));
     };
     Batch batch;
-    const QList<qsizetype> first = candidates.linkedTo(0);
-    QSet<qsizetype> seen(first.cbegin(), first.cend());
-    for (const qsizetype i : first) {
-        batch.records.append(candidates.at(i));
-    }
-    if (!packable(first)) {
-        return batch;
-    }
-    for (qsizetype i = 1; i < candidates.size() && batch.records.size() < kBatchLimit; ++i) {
-        if (seen.contains(i) || candidates.listOf(i) != candidates.listId()) {
+    // A request never mixes lists.
+    const auto otherList = [&](qsizetype i) {
+        return !batch.records.isEmpty() &&
+               candidates.listOf(i) != batch.records.first()->current().listId();
+    };
+    bool packing = false;
+    QSet<qsizetype> seen;
+    for (qsizetype i = 0; i < candidates.size() && batch.records.size() < kBatchLimit; ++i) {
+        if (seen.contains(i) || sentBefore(i) || otherList(i)) {
             continue;
         }
         const QList<qsizetype> group = candidates.linkedTo(i);
         seen.unite(QSet<qsizetype>(group.cbegin(), group.cend()));
-        if (packable(group) && batch.records.size() + group.size() <= kBatchLimit) {
-            for (const qsizetype member : group) {
-                batch.records.append(candidates.at(member));
-            }
+        if (std::any_of(group.cbegin(), group.cend(), sentBefore)) {
+            continue;
+        }
+        const bool allNew = std::all_of(group.cbegin(), group.cend(), packable);
+        if (batch.records.isEmpty()) {
+            packing = allNew;
+        } else if (!allNew || batch.records.size() + group.size() > kBatchLimit) {
+            continue;
+        } else {
             batch.packed = true;
+        }
+        for (const qsizetype member : group) {
+            batch.records.append(candidates.at(member));
+        }
+        if (!packing) {
+            break;
         }
     }
     return batch;

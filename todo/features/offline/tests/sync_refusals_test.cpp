@@ -295,6 +295,44 @@ TEST_F(Batches, ATaskEditedWhileItsBatchIsOnItsWayIsSentAgainOnTopOfTheAnswer) {
     EXPECT_EQ(requests("POST", "/v1/todo/changes").size(), 2);
 }
 
+// Checked off while its last edit is on its way: the follow-up waits for the task it follows, so
+// no other device can see it beside a still open task and check that off again. The request that
+// carries it is answered into a broken connection, which ends the laptop's run right there.
+TEST_F(Batches, AFollowUpMadeWhileItsTaskIsOnItsWayWaitsToGoWithIt) {
+    TodoSync& laptop = laptopOnline();
+    const Task weekly = phone().newTask(inbox());
+    phone().save({Task(weekly.created(), inbox(), "Water plants", std::nullopt, std::nullopt,
+                       std::nullopt, {{"repeat", {{"days", 7}}}})});
+    syncAll({&laptop, &phone()});
+    _proxy.setDelay(500ms);
+    int changes = 0;
+    _proxy.setChooser([&changes](const ProxiedRequest& request) {
+        if (request.method != "POST" || !request.path.startsWith("/api/v1/todo/changes")) {
+            return Fault::None;
+        }
+        ++changes;
+        return changes == 1 ? Fault::Delay : changes == 2 ? Fault::DropAfterServer : Fault::None;
+    });
+    laptop.save({laptop.tasksFor(inbox()).first().withNotes("On the balcony")});
+    ASSERT_TRUE(waitUntil([&] { return changes == 1; }));
+    laptop.checkOffTask(laptop.tasksFor(inbox()).first());
+    awaitTask(laptop.sync());
+    _proxy.clearFaults();
+    ASSERT_EQ(changes, 2);
+    awaitTask(phone().sync());
+
+    const QList<Task> shown = phone().tasksFor(inbox());
+    const auto followed = [&shown](const Task& followUp) {
+        return std::any_of(shown.cbegin(), shown.cend(), [&](const Task& task) {
+            return task.created() == followUp.prev() && task.isCompleted() &&
+                   task.next() == followUp.created();
+        });
+    };
+    for (const Task& task : shown) {
+        EXPECT_TRUE(!task.prev() || followed(task)) << task.name().toStdString();
+    }
+}
+
 TEST_F(Batches, AChangedHistoryLengthFetchesEverythingAgain) {
     TodoSync& laptop = laptopOnline();
     awaitTask(laptop.sync());
