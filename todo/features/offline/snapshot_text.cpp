@@ -1,8 +1,12 @@
 #include "todo/features/offline/snapshot_text.h"
 
+#include <array>
 #include <charconv>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/base/errors.h"
+#include "core/base/json_reader.h"
 
 namespace velmora {
 
@@ -182,6 +186,231 @@ private:
     nlohmann::detail::serializer<Json> _json;
 };
 
+// The members of a stored task, as Task::fromJson reads them.
+enum TaskMember {
+    kListId,
+    kCreated,
+    kModified,
+    kCompleted,
+    kPriority,
+    kName,
+    kFields,
+    kDeleted,
+    kOtherMember
+};
+constexpr std::array<std::string_view, kOtherMember> kTaskMembers = {
+    "listId", "created", "modified", "completed", "priority", "name", "fields", "deleted"};
+
+bool isNullOr(const Json& value, bool (Json::*kind)() const noexcept) {
+    return value.is_null() || (value.*kind)();
+}
+
+// Reads the snapshot document in one pass. The tasks, nearly all of it, become Tasks straight
+// from the parser's values, without a JSON tree for each; list ids are shared between the tasks
+// of a list. Everything else is built as a JSON document for CacheSnapshot::fromJson, with the
+// tasks array left empty.
+class SnapshotReader {
+public:
+    using Dom = nlohmann::detail::json_sax_dom_parser<Json>;
+
+    SnapshotReader() : _dom(_document), _memberDom(_memberValue) {}
+
+    Json& document() { return _document; }
+    SharedSequence<Task> takeTasks() { return std::move(_tasks); }
+
+    bool null() {
+        Json* slot = _memberSlot();
+        return slot != nullptr ? (*slot = nullptr, true) : _parser().null();
+    }
+    bool boolean(bool value) {
+        Json* slot = _memberSlot();
+        return slot != nullptr ? (*slot = value, true) : _parser().boolean(value);
+    }
+    bool number_integer(Json::number_integer_t value) {
+        Json* slot = _memberSlot();
+        return slot != nullptr ? (*slot = value, true) : _parser().number_integer(value);
+    }
+    bool number_unsigned(Json::number_unsigned_t value) {
+        Json* slot = _memberSlot();
+        return slot != nullptr ? (*slot = value, true) : _parser().number_unsigned(value);
+    }
+    bool number_float(Json::number_float_t value, const std::string& text) {
+        Json* slot = _memberSlot();
+        return slot != nullptr ? (*slot = value, true) : _parser().number_float(value, text);
+    }
+    bool string(std::string& value) {
+        Json* slot = _memberSlot();
+        return slot != nullptr ? (*slot = std::move(value), true) : _parser().string(value);
+    }
+    bool binary(Json::binary_t& value) {
+        Json* slot = _memberSlot();
+        return slot != nullptr ? (*slot = Json::binary(std::move(value)), true)
+                               : _parser().binary(value);
+    }
+
+    bool start_object(std::size_t size) {
+        if (_inTask()) {
+            ++_nesting;
+            return _memberDom.start_object(size);
+        }
+        if (_atTaskLevel()) {
+            _task.emplace();
+            _member = kOtherMember;
+            return true;
+        }
+        ++_depth;
+        return _dom.start_object(size);
+    }
+
+    bool end_object() {
+        if (_inTask() && _nesting == 0) {
+            _endTask();
+            return true;
+        }
+        if (_inTask()) {
+            return _memberDom.end_object() && _endMemberContainer();
+        }
+        --_depth;
+        return _dom.end_object();
+    }
+
+    bool start_array(std::size_t size) {
+        if (_inTask()) {
+            ++_nesting;
+            return _memberDom.start_array(size);
+        }
+        if (_depth == 1 && _keyIsTasks) {
+            // The last "tasks" counts, as it would in the parsed document.
+            _tasks = SharedSequence<Task>();
+            _inTasks = true;
+        }
+        ++_depth;
+        return _dom.start_array(size);
+    }
+
+    bool end_array() {
+        if (_inTask()) {
+            return _memberDom.end_array() && _endMemberContainer();
+        }
+        if (--_depth == 1) {
+            _inTasks = false;
+        }
+        return _dom.end_array();
+    }
+
+    bool key(std::string& key) {
+        if (_inTask() && _nesting == 0) {
+            _member = TaskMember(std::find(kTaskMembers.begin(), kTaskMembers.end(), key) -
+                                 kTaskMembers.begin());
+            return true;
+        }
+        if (_inTask()) {
+            return _memberDom.key(key);
+        }
+        if (_depth == 1) {
+            _keyIsTasks = key == "tasks";
+        }
+        return _dom.key(key);
+    }
+
+    [[noreturn]] bool parse_error(std::size_t, const std::string&,
+                                  const nlohmann::detail::exception& error) {
+        throw FormatException(QString::fromUtf8(error.what()));
+    }
+
+private:
+    using Members = std::array<Json, kOtherMember + 1>;  // the last one takes other members
+
+    bool _inTask() const { return _task.has_value(); }
+    // Directly within the tasks array; what lies deeper is left to CacheSnapshot::fromJson.
+    bool _atTaskLevel() const { return _inTasks && _depth == 2; }
+
+    [[noreturn]] static void _notTaskObjects() {
+        throw TypeError(
+            QStringLiteral("In the saved snapshot, \"tasks\" must be an array of objects."));
+    }
+
+    // Where a plain value read now goes when it is a member of the task being read.
+    Json* _memberSlot() { return _inTask() && _nesting == 0 ? &(*_task)[_member] : nullptr; }
+
+    // The parser that builds the tree a value read now belongs to.
+    Dom& _parser() {
+        if (_inTask()) {
+            return _memberDom;
+        }
+        if (_atTaskLevel()) {
+            _notTaskObjects();
+        }
+        return _dom;
+    }
+
+    bool _endMemberContainer() {
+        if (--_nesting == 0) {
+            (*_task)[_member] = std::move(_memberValue);
+        }
+        return true;
+    }
+
+    void _endTask() {
+        Members& m = *_task;
+        if (m[kListId].is_string() && m[kCreated].is_number() &&
+            isNullOr(m[kModified], &Json::is_number) && isNullOr(m[kCompleted], &Json::is_number) &&
+            isNullOr(m[kPriority], &Json::is_number) && isNullOr(m[kName], &Json::is_string) &&
+            isNullOr(m[kFields], &Json::is_object) && isNullOr(m[kDeleted], &Json::is_boolean)) {
+            _tasks.append(Task(
+                saturatedInteger(m[kCreated]), _listId(m[kListId].get_ref<const std::string&>()),
+                m[kName].is_string() ? toQString(m[kName].get_ref<const std::string&>())
+                                     : QString(),
+                _optionalInteger(m[kModified]), _optionalInteger(m[kCompleted]),
+                m[kPriority].is_null() ? std::nullopt
+                                       : std::optional<double>(m[kPriority].get<double>()),
+                std::move(m[kFields]), m[kDeleted].is_boolean() && m[kDeleted].get<bool>()));
+        } else {
+            _tasks.append(Task::fromJson(_objectOf(m)));  // throws the reason
+        }
+        _task.reset();
+    }
+
+    static std::optional<qint64> _optionalInteger(const Json& value) {
+        return value.is_null() ? std::nullopt : std::optional<qint64>(saturatedInteger(value));
+    }
+
+    static Json _objectOf(Members& members) {
+        Json object = Json::object();
+        for (std::size_t i = 0; i < kTaskMembers.size(); ++i) {
+            if (!members[i].is_null()) {
+                object[std::string(kTaskMembers[i])] = std::move(members[i]);
+            }
+        }
+        return object;
+    }
+
+    // One shared text for each list id.
+    QString _listId(const std::string& id) {
+        const auto found = _listIds.find(id);
+        if (found != _listIds.end()) {
+            return found->second;
+        }
+        return _listIds.emplace(id, toQString(id)).first->second;
+    }
+
+    Json _document;
+    Dom _dom;
+    // Containers open outside the tasks, the document's own one included.
+    int _depth = 0;
+    bool _keyIsTasks = false;
+    bool _inTasks = false;
+    SharedSequence<Task> _tasks;
+    // The members of the task being read, missing ones null.
+    std::optional<Members> _task;
+    TaskMember _member = kOtherMember;
+    // Containers open within the current member's value.
+    int _nesting = 0;
+    Json _memberValue;
+    Dom _memberDom;
+    std::unordered_map<std::string, QString> _listIds;
+};
+
 }  // namespace
 
 void appendSnapshotText(std::string& out, const CacheSnapshot& snapshot) {
@@ -189,36 +418,10 @@ void appendSnapshotText(std::string& out, const CacheSnapshot& snapshot) {
 }
 
 CacheSnapshot readSnapshotText(std::string_view text) {
-    SharedSequence<Task> tasks;
-    QString topKey;
-    bool inTasks = false;
-    const auto takeTasks = [&](int depth, Json::parse_event_t event, Json& parsed) {
-        using Event = Json::parse_event_t;
-        if (depth == 1 && event == Event::key) {
-            topKey = toQString(parsed.get_ref<const std::string&>());
-        } else if (depth == 1 && event == Event::array_start && topKey == QLatin1String("tasks")) {
-            // The last "tasks" counts, as it would in the parsed document.
-            tasks = SharedSequence<Task>();
-            inTasks = true;
-        } else if (depth == 1 && event == Event::array_end) {
-            inTasks = false;
-        } else if (inTasks && depth == 2 && event == Event::value) {
-            throw TypeError(
-                QStringLiteral("In the saved snapshot, \"tasks\" must be an array of objects."));
-        } else if (inTasks && depth == 2 && event == Event::object_end) {
-            tasks.append(Task::fromJson(parsed));
-            return false;
-        }
-        return true;
-    };
-    Json document;
-    try {
-        document = Json::parse(text.begin(), text.end(), takeTasks);
-    } catch (const Json::parse_error& e) {
-        throw FormatException(QString::fromUtf8(e.what()));
-    }
-    const CacheSnapshot read = CacheSnapshot::fromJson(document);
-    return CacheSnapshot(read.lists(), std::move(tasks), read.records(), read.listRecords(),
+    SnapshotReader reader;
+    Json::sax_parse(text.begin(), text.end(), &reader);
+    const CacheSnapshot read = CacheSnapshot::fromJson(reader.document());
+    return CacheSnapshot(read.lists(), reader.takeTasks(), read.records(), read.listRecords(),
                          read.defaultListId(), read.owner(), read.preferences(),
                          read.preferencePatch());
 }

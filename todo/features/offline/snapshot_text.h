@@ -13,9 +13,9 @@ namespace velmora {
 void appendSnapshotText(std::string& out, const CacheSnapshot& snapshot);
 
 /// Reads a snapshot from its JSON text, as `CacheSnapshot::fromJson` of the parsed text, but
-/// turns each task into a Task as soon as it is parsed rather than holding the whole document
-/// in memory. Throws FormatException for text that is not JSON and TypeError for a document
-/// that `CacheSnapshot::fromJson` would reject.
+/// builds each task straight from the parsed values, with no JSON tree for it, and shares one
+/// list id text between the tasks of a list. Throws FormatException for text that is not JSON
+/// and TypeError for a document that `CacheSnapshot::fromJson` would reject.
 CacheSnapshot readSnapshotText(std::string_view text);
 
 }  // namespace velmora

@@ -152,6 +152,42 @@ TEST(CacheSnapshot, ReadingTextChecksTheTasksAsItGoes) {
     EXPECT_EQ(read.tasks().size(), 2);
 }
 
+// Tasks read straight from the text are the tasks of the parsed document, in every shape the
+// document reader accepts.
+TEST(CacheSnapshot, ReadingTextGivesTheTasksOfTheParsedDocument) {
+    const char* const tasks[] = {
+        R"({"listId":"l","created":1})",
+        R"({"listId":"l","created":2,"modified":null,"completed":null,"priority":null,)"
+        R"("name":null,"fields":null,"deleted":null})",
+        R"({"listId":"l","created":18446744073709551615,"modified":-9.5e30,"completed":3.9})",
+        R"({"created":4,"listId":"a","listId":"b","name":"first","name":"second"})",
+        R"({"other":{"listId":5,"fields":[1]},"listId":"l","created":5,"x":[[{}]],)"
+        R"("fields":{"due":7,"nested":{"a":[1,{"b":null}]}},"deleted":true,"priority":2})",
+        R"({"listId":"l","created":6,"fields":{},"name":"é 😀 \"\\\n\u0001"})",
+    };
+    for (const char* task : tasks) {
+        SCOPED_TRACE(task);
+        const std::string text =
+            std::string(R"({"lists":[],"tasks":[)") + task + R"(],"records":[],"listRecords":[]})";
+        const CacheSnapshot read = readSnapshotText(text);
+        const CacheSnapshot parsed = CacheSnapshot::fromJson(Json::parse(text));
+        ASSERT_EQ(read.tasks().size(), 1);
+        EXPECT_EQ(read.tasks().toList(), parsed.tasks().toList());
+        EXPECT_EQ(read.toJson(), parsed.toJson());
+    }
+}
+
+TEST(CacheSnapshot, ReadingTextSharesOneListIdTextBetweenTheTasksOfAList) {
+    const CacheSnapshot read = readSnapshotText(
+        R"({"lists":[],"tasks":[{"listId":"list-1","created":1},{"listId":"list-2","created":2},)"
+        R"({"listId":"list-1","created":3}],"records":[],"listRecords":[]})");
+    const QList<Task> tasks = read.tasks().toList();
+    ASSERT_EQ(tasks.size(), 3);
+    EXPECT_EQ(tasks[0].listId(), "list-1");
+    EXPECT_EQ(tasks[0].listId().constData(), tasks[2].listId().constData());
+    EXPECT_NE(tasks[0].listId().constData(), tasks[1].listId().constData());
+}
+
 TEST(CacheSnapshot, HasContentOnlyWithTasksOrRecords) {
     const QList<TodoList> lists = {TodoList("list-1", "Todo", "owner")};
     const Task task(1, "list-1", "t");
