@@ -49,6 +49,22 @@ std::optional<qint64> optionalInteger(const Json& json, const char* key) {
     return saturatedInteger(value);
 }
 
+// Most tasks have no optional values: they all hold this one empty map, which a change copies
+// first like any map another version shares.
+std::shared_ptr<Json> sharedFieldMap(Json fields) {
+    static const std::shared_ptr<Json> empty = std::make_shared<Json>(Json::object());
+    if (!fields.is_object() || fields.empty()) {
+        return empty;
+    }
+    return std::make_shared<Json>(std::move(fields));
+}
+
+template <class T>
+void setOptional(bool& given, T& value, std::optional<T> source) {
+    given = source.has_value();
+    value = source.value_or(T());
+}
+
 }  // namespace
 
 Task::Task(qint64 created, QString listId, QString name, std::optional<qint64> modified,
@@ -57,11 +73,11 @@ Task::Task(qint64 created, QString listId, QString name, std::optional<qint64> m
     : _d(new Data) {
     _d->listId = std::move(listId);
     _d->created = created;
-    _d->modified = modified;
-    _d->completed = completed;
-    _d->storedPriority = storedPriority;
+    setOptional(_d->hasModified, _d->modified, modified);
+    setOptional(_d->hasCompleted, _d->completed, completed);
+    setOptional(_d->hasStoredPriority, _d->storedPriority, storedPriority);
     _d->name = std::move(name);
-    _d->fields = std::make_shared<Json>(fields.is_object() ? std::move(fields) : Json::object());
+    _d->fields = sharedFieldMap(std::move(fields));
     _d->deleted = deleted;
     _readFields();
 }
@@ -70,17 +86,14 @@ Task::Task(qint64 created, QString listId, QString name, std::optional<qint64> m
 void Task::_readFields() {
     Data& d = *_d;
     const Json& map = *d.fields;
-    d.due = toInt(memberOf(map, "due"));
-    if (d.due == 0) {
-        d.due.reset();
-    }
+    const auto due = toInt(memberOf(map, "due"));
+    setOptional(d.hasDue, d.due, due == 0 ? std::nullopt : due);
     d.nowDays = int(toInt(memberOf(map, "nowDays"), 1, 1000).value_or(1));
     const auto available = toInt(memberOf(map, "availabledays"), 0, 1000);
-    d.availableDays = available ? std::optional<int>(int(*available)) : std::nullopt;
+    setOptional(d.hasAvailableDays, d.availableDays,
+                available ? std::optional<int>(int(*available)) : std::nullopt);
     const Json& notes = memberOf(map, "notes");
-    d.notes = notes.is_string() && !notes.get_ref<const std::string&>().empty()
-                  ? std::optional<QString>(toQString(notes.get_ref<const std::string&>()))
-                  : std::nullopt;
+    d.notes = notes.is_string() ? toQString(notes.get_ref<const std::string&>()) : QString();
 }
 
 std::optional<qint64> Task::_link(const char* key) const {
@@ -122,8 +135,8 @@ double Task::priorityOnDay(qint64 today) const {
 
 double Task::priorityInDays(qint64 days) const {
     const Data& d = *_d;
-    if (!d.due) {
-        return d.storedPriority && *d.storedPriority != 0 ? *d.storedPriority : kDefaultPriority;
+    if (!d.hasDue) {
+        return d.hasStoredPriority && d.storedPriority != 0 ? d.storedPriority : kDefaultPriority;
     }
     if (days < 0) {
         return -1.0 / (double(days) - 1.01);
@@ -152,7 +165,7 @@ Json& Task::_mutableFields() {
 Task Task::_copy(Changes changes) && {
     Data& d = _mutable();
     if (changes.completed) {
-        d.completed = *changes.completed;
+        setOptional(d.hasCompleted, d.completed, *changes.completed);
     }
     if (changes.deleted) {
         d.deleted = *changes.deleted;
@@ -164,10 +177,10 @@ Task Task::_copy(Changes changes) && {
         d.name = std::move(*changes.name);
     }
     if (changes.storedPriority) {
-        d.storedPriority = *changes.storedPriority;
+        setOptional(d.hasStoredPriority, d.storedPriority, *changes.storedPriority);
     }
     if (changes.fields) {
-        d.fields = std::make_shared<Json>(std::move(*changes.fields));
+        d.fields = sharedFieldMap(std::move(*changes.fields));
         _readFields();
     }
     return std::move(*this);
@@ -347,9 +360,9 @@ Json Task::toJson() const {
     const Data& d = *_d;
     json["listId"] = toStdString(d.listId);
     json["created"] = d.created;
-    json["modified"] = d.modified ? Json(*d.modified) : Json(nullptr);
-    json["completed"] = d.completed ? Json(*d.completed) : Json(nullptr);
-    json["priority"] = d.storedPriority.value_or(kDefaultPriority);
+    json["modified"] = d.hasModified ? Json(d.modified) : Json(nullptr);
+    json["completed"] = d.hasCompleted ? Json(d.completed) : Json(nullptr);
+    json["priority"] = d.hasStoredPriority ? d.storedPriority : kDefaultPriority;
     json["name"] = toStdString(d.name);
     json["fields"] = *d.fields;
     json["deleted"] = d.deleted;
@@ -398,8 +411,8 @@ bool Task::operator==(const Task& other) const {
     const Data& a = *_d;
     const Data& b = *other._d;
     return &a == &b || (a.created == b.created && a.listId == b.listId &&
-                        a.modified == b.modified && a.completed == b.completed &&
-                        a.storedPriority == b.storedPriority && a.name == b.name &&
+                        modified() == other.modified() && completed() == other.completed() &&
+                        storedPriority() == other.storedPriority() && a.name == b.name &&
                         a.deleted == b.deleted && (a.fields == b.fields || *a.fields == *b.fields));
 }
 

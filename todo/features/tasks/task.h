@@ -28,11 +28,13 @@ public:
     /// Creation time in milliseconds since the epoch; also the task's id within its list.
     qint64 created() const { return _d->created; }
     /// The server's stamp of this version; none for a task the server never stored.
-    std::optional<qint64> modified() const { return _d->modified; }
+    std::optional<qint64> modified() const { return _optional(_d->hasModified, _d->modified); }
     /// Check-off time in milliseconds since the epoch; none while open.
-    std::optional<qint64> completed() const { return _d->completed; }
+    std::optional<qint64> completed() const { return _optional(_d->hasCompleted, _d->completed); }
     /// Priority placed by hand, for a task without a due date.
-    std::optional<double> storedPriority() const { return _d->storedPriority; }
+    std::optional<double> storedPriority() const {
+        return _optional(_d->hasStoredPriority, _d->storedPriority);
+    }
     const QString& name() const { return _d->name; }
     /// The open field map: "due", "nowDays", "availabledays", "notes", "repeat", "next",
     /// "prev" and any other entry. Always an object.
@@ -41,15 +43,17 @@ public:
     /// The field map of a task that is going away, moved out when no other copy shares it.
     Json takeFields() &&;
 
-    bool isCompleted() const { return _d->completed.has_value(); }
+    bool isCompleted() const { return _d->hasCompleted; }
 
     /// Milliseconds of local noon of the due day; none when there is no due date.
-    std::optional<qint64> due() const { return _d->due; }
+    std::optional<qint64> due() const { return _optional(_d->hasDue, _d->due); }
     /// Length of the "now" window in days, 1 to 1000.
     int nowDays() const { return _d->nowDays; }
     /// Days before the due date from which the task is shown, 0 to 1000; none for no limit.
-    std::optional<int> availableDays() const { return _d->availableDays; }
-    std::optional<QString> notes() const { return _d->notes; }
+    std::optional<int> availableDays() const {
+        return _optional(_d->hasAvailableDays, _d->availableDays);
+    }
+    std::optional<QString> notes() const { return _optional(!_d->notes.isEmpty(), _d->notes); }
     std::optional<qint64> next() const { return _link("next"); }
     std::optional<qint64> prev() const { return _link("prev"); }
     RepeatRule repeat() const;
@@ -117,21 +121,33 @@ private:
         std::optional<std::optional<double>> storedPriority = std::nullopt;
     };
 
+    // The optional numbers are a value and a flag each, the flags side by side, so that the
+    // data of each of 100,000 tasks takes 48 bytes less than with std::optional members.
     struct Data : QSharedData {
+        bool hasModified = false;
+        bool hasCompleted = false;
+        bool hasStoredPriority = false;
+        bool hasDue = false;
+        bool hasAvailableDays = false;
+        bool deleted = false;
+        int nowDays = 1;
+        int availableDays = 0;
         QString listId;
         qint64 created = 0;
-        std::optional<qint64> modified;
-        std::optional<qint64> completed;
-        std::optional<double> storedPriority;
+        qint64 modified = 0;
+        qint64 completed = 0;
+        double storedPriority = 0;
         QString name;
         std::shared_ptr<Json> fields;  // shared between versions; copied before a change
-        bool deleted = false;
         // Read once from the field map, which never changes: the hot path of every redraw.
-        std::optional<qint64> due;
-        int nowDays = 1;
-        std::optional<int> availableDays;
-        std::optional<QString> notes;
+        qint64 due = 0;
+        QString notes;  // empty when there are none
     };
+
+    template <class T>
+    static std::optional<T> _optional(bool given, const T& value) {
+        return given ? std::optional<T>(value) : std::nullopt;
+    }
 
     Task _copy(Changes changes) &&;
     Task _withField(const char* key, std::optional<Json> value) &&;
