@@ -23,6 +23,7 @@
 #include "todo/features/offline/cache_store.h"
 #include "todo/features/offline/list_record.h"
 #include "todo/features/offline/ordered_map.h"
+#include "todo/features/offline/run_scheduler.h"
 #include "todo/features/offline/task_ids.h"
 #include "todo/features/offline/task_record.h"
 #include "todo/features/preferences/preferences.h"
@@ -59,7 +60,7 @@ public:
     static constexpr const char* failedRunPrefix = "Sync failed: ";
     static constexpr const char* noAnswerError = "The server did not answer.";
     /// The longest pause between runs that bring nothing.
-    static constexpr std::chrono::microseconds longestDelay{3'600'000'000};
+    static constexpr std::chrono::microseconds longestDelay = RunScheduler::longestDelay;
 
     /// `repository` is none for the guest. `clock`, `randomByte` and `timer` default to the
     /// system's.
@@ -136,8 +137,8 @@ public:
     /// The application went to the foreground (true) or elsewhere (false).
     void setActive(bool active);
     /// The pause before the next scheduled run.
-    std::chrono::microseconds delay() const { return _delay; }
-    std::optional<QDateTime> lastSync() const { return _lastSync; }
+    std::chrono::microseconds delay() const { return _scheduler.delay(); }
+    std::optional<QDateTime> lastSync() const { return _scheduler.lastRun(); }
     /// Waits for the snapshot writes queued so far; true when the latest was saved.
     QCoro::Task<bool> whenSaved();
 
@@ -165,8 +166,6 @@ private:
     QCoro::Task<void> _runSync(RepositoryPtr repository, std::shared_ptr<QPromise<void>> done);
     QCoro::Task<bool> _runPasses(RepositoryPtr repository);
     void _endRun(bool ok);
-    void _scheduleAfterSync(bool ok);
-    void _schedule(std::chrono::microseconds duration);
     QCoro::Task<void> _syncNow();
     bool _anySent() const;
 
@@ -234,7 +233,6 @@ private:
 
     std::shared_ptr<TodoRepository> _repository;
     std::shared_ptr<CacheStore> _store;
-    std::chrono::microseconds _interval;
     QString _userId;
     Clock _clock;
     RandomByte _randomByte;
@@ -280,10 +278,7 @@ private:
     std::optional<QFuture<void>> _running;
     // The latest queued snapshot write; each write settles after the one before it.
     QFuture<bool> _saveChain;
-    std::unique_ptr<OneShotTimer> _timer;
-    std::chrono::microseconds _delay;
-    bool _active = true;
-    std::optional<QDateTime> _lastSync;
+    RunScheduler _scheduler;
 };
 
 }  // namespace velmora

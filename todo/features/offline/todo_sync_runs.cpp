@@ -1,6 +1,4 @@
 #include <QCoroFuture>
-#include <algorithm>
-#include <cmath>
 
 #include "core/api/api_exception.h"
 #include "core/async/detach.h"
@@ -105,8 +103,7 @@ void TodoSync::_endRun(bool ok) {
     _unanswered.clear();
     _running.reset();
     _syncing = false;
-    _lastSync = _clock();
-    _scheduleAfterSync(ok);
+    _scheduler.scheduleAfterSync(ok);
     _notifyChanged();
 }
 
@@ -118,44 +115,8 @@ bool TodoSync::_anySent() const {
     return found;
 }
 
-void TodoSync::_scheduleAfterSync(bool ok) {
-    if (ok) {
-        _delay = _interval;
-    } else {
-        const auto grown = std::chrono::microseconds(std::llround(double(_delay.count()) * 1.5));
-        _delay = std::min(grown, longestDelay);
-    }
-    _schedule(_delay);
-}
-
-void TodoSync::_schedule(std::chrono::microseconds duration) {
-    _timer->stop();
-    if (_closed || !_active || !_repository || _interval <= std::chrono::microseconds::zero()) {
-        return;
-    }
-    _timer->start(duration, [this] { detach(sync()); });
-}
-
 void TodoSync::setActive(bool active) {
-    if (_closed || active == _active) {
-        return;
-    }
-    _active = active;
-    if (!active) {
-        _timer->stop();
-        return;
-    }
-    _delay = _interval;
-    if (_running) {
-        return;
-    }
-    // A clock set back counts as a long absence.
-    const auto since = std::chrono::milliseconds(_lastSync ? _lastSync->msecsTo(_clock()) : -1);
-    if (since >= std::chrono::milliseconds::zero() && since < _interval) {
-        _schedule(_interval - since);
-    } else {
-        detach(sync());
-    }
+    _scheduler.setActive(active, _running.has_value());
 }
 
 QCoro::Task<void> TodoSync::_syncNow() {

@@ -226,7 +226,7 @@ void TodoSync::dispose() {
         _saveChain = _queueWrite(QString::fromLatin1(guestUser), _snapshot(_userId), false);
     }
     _closed = true;
-    _timer->stop();
+    _scheduler.close();
     disconnect(this, &TodoSync::changed, nullptr, nullptr);
 }
 
