@@ -25,7 +25,7 @@ TodoSync::TodoSync(std::shared_ptr<TodoRepository> repository, std::shared_ptr<C
       _randomByte(randomByte ? std::move(randomByte) : RandomByte([] {
           return quint8(QRandomGenerator::system()->bounded(256));
       })),
-      _saveChain(QtFuture::makeReadyFuture(true)),
+      _writer(_store),
       _scheduler(interval, _repository != nullptr, std::move(timer), _clock,
                  [this] { detach(sync()); }) {}
 

@@ -24,6 +24,7 @@
 #include "todo/features/offline/list_record.h"
 #include "todo/features/offline/ordered_map.h"
 #include "todo/features/offline/run_scheduler.h"
+#include "todo/features/offline/snapshot_writer.h"
 #include "todo/features/offline/task_ids.h"
 #include "todo/features/offline/task_record.h"
 #include "todo/features/preferences/preferences.h"
@@ -208,10 +209,6 @@ private:
 
     void _edited();
     QFuture<bool> _persist();
-    QFuture<bool> _queueWrite(const QString& user, CacheSnapshot snapshot, bool reportFailure);
-    static QCoro::Task<void> _settleWrite(QPointer<TodoSync> engine, QCoro::Task<void> write,
-                                          QFuture<bool> previous,
-                                          std::shared_ptr<QPromise<bool>> done, bool reportFailure);
     QCoro::Task<void> _clearGuestAfter(QFuture<bool> write);
     CacheSnapshot _snapshot(const std::optional<QString>& owner) const;
     void _restore(const CacheSnapshot& snapshot);
@@ -276,8 +273,7 @@ private:
     std::optional<QString> _loadError;
     // The run in progress; its future settles when the run ends.
     std::optional<QFuture<void>> _running;
-    // The latest queued snapshot write; each write settles after the one before it.
-    QFuture<bool> _saveChain;
+    SnapshotWriter _writer;
     RunScheduler _scheduler;
 };
 

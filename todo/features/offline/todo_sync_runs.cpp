@@ -136,7 +136,7 @@ QCoro::Task<bool> TodoSync::signOut() {
     if (!alive) {
         co_return false;
     }
-    co_await QFuture<void>(_saveChain);
+    co_await QFuture<void>(_writer.latest());
     co_return alive&& pendingCount() == 0;
 }
 
