@@ -162,6 +162,17 @@ private:
         bool packed = false;
     };
     class Candidates;
+    /// Taken by a step before it waits: afterwards it tells whether the engine still exists,
+    /// and whether it is still open (neither destroyed nor closed).
+    class Alive {
+    public:
+        explicit Alive(TodoSync* engine) : _engine(engine) {}
+        explicit operator bool() const { return !_engine.isNull(); }
+        bool open() const { return _engine && !_engine->_closed; }
+
+    private:
+        QPointer<TodoSync> _engine;
+    };
 
     // Runs and timing.
     QCoro::Task<void> _runSync(RepositoryPtr repository, std::shared_ptr<QPromise<void>> done);

@@ -37,7 +37,7 @@ QCoro::Task<void> TodoSync::sync() {
 
 QCoro::Task<void> TodoSync::_runSync(RepositoryPtr repository,
                                      std::shared_ptr<QPromise<void>> done) {
-    QPointer<TodoSync> alive(this);
+    const Alive alive(this);
     _syncing = true;
     _notifyChanged();
     bool ok = false;
@@ -61,20 +61,20 @@ QCoro::Task<void> TodoSync::_runSync(RepositoryPtr repository,
 
 // The passes of one run; gives true when a pass brought changes. Throws what no step handles.
 QCoro::Task<bool> TodoSync::_runPasses(RepositoryPtr repository) {
-    QPointer<TodoSync> alive(this);
+    const Alive alive(this);
     bool ok = false;
     do {
         _again = false;
         if (_anySent()) {
             // A batch of an earlier run was never answered: see what the server took first.
             co_await _pull(repository);
-            if (!alive || _closed || _loadError) {
+            if (!alive.open() || _loadError) {
                 co_return ok;
             }
             _settleUnanswered();
         }
         const bool pushed = co_await _push(repository);
-        if (!alive || !pushed || _closed) {
+        if (!alive.open() || !pushed) {
             co_return ok;
         }
         const bool pulled = co_await _pull(repository);
@@ -123,7 +123,7 @@ QCoro::Task<void> TodoSync::_syncNow() {
     if (!_repository) {
         throw ApiException::guest();
     }
-    QPointer<TodoSync> alive(this);
+    const Alive alive(this);
     co_await sync();
     if (alive && _offline) {
         throw ApiException::network();
@@ -131,13 +131,16 @@ QCoro::Task<void> TodoSync::_syncNow() {
 }
 
 QCoro::Task<bool> TodoSync::signOut() {
-    QPointer<TodoSync> alive(this);
+    const Alive alive(this);
     co_await sync();
     if (!alive) {
         co_return false;
     }
     co_await QFuture<void>(_writer.latest());
-    co_return alive&& pendingCount() == 0;
+    if (!alive) {
+        co_return false;
+    }
+    co_return pendingCount() == 0;
 }
 
 }  // namespace velmora

@@ -49,7 +49,7 @@ QCoro::Task<void> TodoSync::start() {
     _startRun = startRun->future();
     // However the start ends, runs asked for meanwhile stop waiting.
     const auto settle = qScopeGuard([startRun] { startRun->finish(); });
-    QPointer<TodoSync> alive(this);
+    const Alive alive(this);
     const std::shared_ptr<CacheStore> store = _store;
     std::optional<CacheSnapshot> own;
     std::optional<CacheSnapshot> guest;
@@ -64,7 +64,7 @@ QCoro::Task<void> TodoSync::start() {
             qCWarning(lcSync) << "Could not read the guest data:" << e.what();
         }
     }
-    if (!alive || _closed) {
+    if (!alive.open()) {
         co_return;
     }
     const bool ownInGuestSlot = guest && guest->owner() == _userId;
@@ -77,12 +77,12 @@ QCoro::Task<void> TodoSync::start() {
             guest.reset();
         }
     }
-    if (!alive || _closed) {
+    if (!alive.open()) {
         co_return;
     }
     const std::optional<CacheSnapshot>& shown = ownInGuestSlot ? guest : own;
     OrderedMap<Task> shownTasks = co_await keyedInBackground(shown);
-    if (!alive || _closed) {
+    if (!alive.open()) {
         co_return;
     }
     if (shown) {
@@ -112,10 +112,10 @@ QCoro::Task<void> TodoSync::start() {
 // Empties the guest slot only once its data is safely under the user's own key, and not when
 // the engine was closed meanwhile (its closing wrote the slot anew).
 QCoro::Task<void> TodoSync::_clearGuestAfter(QFuture<bool> write) {
-    QPointer<TodoSync> alive(this);
+    const Alive alive(this);
     const std::shared_ptr<CacheStore> store = _store;
     const bool saved = co_await SnapshotWriter::saved(write);
-    if (!saved || !alive || _closed) {
+    if (!saved || !alive.open()) {
         co_return;
     }
     try {
@@ -174,10 +174,10 @@ QFuture<bool> TodoSync::_persist() {
         return _writer.latest();
     }
     const std::optional<QString> owner = isGuest() ? _guestOwner : std::nullopt;
-    return _writer.write(_userId, _snapshot(owner), [alive = QPointer<TodoSync>(this)] {
+    return _writer.write(_userId, _snapshot(owner), [this, alive = Alive(this)] {
         if (alive) {
-            alive->_raiseNotice(QString::fromLatin1(saveFailedNotice));
-            alive->_notifyChanged();
+            _raiseNotice(QString::fromLatin1(saveFailedNotice));
+            _notifyChanged();
         }
     });
 }
