@@ -2,6 +2,7 @@
 
 #include <QRandomGenerator>
 
+#include "core/async/detach.h"
 #include "todo/features/offline/task_key.h"
 #include "todo/features/tasks/repeating_tasks.h"
 
@@ -19,15 +20,14 @@ TodoSync::TodoSync(std::shared_ptr<TodoRepository> repository, std::shared_ptr<C
                    RandomByte randomByte, std::unique_ptr<OneShotTimer> timer)
     : _repository(std::move(repository)),
       _store(std::move(store)),
-      _interval(interval),
       _userId(std::move(userId)),
       _clock(clock ? std::move(clock) : Clock(&QDateTime::currentDateTime)),
       _randomByte(randomByte ? std::move(randomByte) : RandomByte([] {
           return quint8(QRandomGenerator::system()->bounded(256));
       })),
-      _saveChain(QtFuture::makeReadyFuture(true)),
-      _timer(timer ? std::move(timer) : std::make_unique<QtOneShotTimer>()),
-      _delay(interval) {}
+      _writer(_store),
+      _scheduler(interval, _repository != nullptr, std::move(timer), _clock,
+                 [this] { detach(sync()); }) {}
 
 TodoSync::~TodoSync() = default;
 

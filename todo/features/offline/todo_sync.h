@@ -23,6 +23,8 @@
 #include "todo/features/offline/cache_store.h"
 #include "todo/features/offline/list_record.h"
 #include "todo/features/offline/ordered_map.h"
+#include "todo/features/offline/run_scheduler.h"
+#include "todo/features/offline/snapshot_writer.h"
 #include "todo/features/offline/task_ids.h"
 #include "todo/features/offline/task_record.h"
 #include "todo/features/preferences/preferences.h"
@@ -59,7 +61,7 @@ public:
     static constexpr const char* failedRunPrefix = "Sync failed: ";
     static constexpr const char* noAnswerError = "The server did not answer.";
     /// The longest pause between runs that bring nothing.
-    static constexpr std::chrono::microseconds longestDelay{3'600'000'000};
+    static constexpr std::chrono::microseconds longestDelay = RunScheduler::longestDelay;
 
     /// `repository` is none for the guest. `clock`, `randomByte` and `timer` default to the
     /// system's.
@@ -136,8 +138,8 @@ public:
     /// The application went to the foreground (true) or elsewhere (false).
     void setActive(bool active);
     /// The pause before the next scheduled run.
-    std::chrono::microseconds delay() const { return _delay; }
-    std::optional<QDateTime> lastSync() const { return _lastSync; }
+    std::chrono::microseconds delay() const { return _scheduler.delay(); }
+    std::optional<QDateTime> lastSync() const { return _scheduler.lastRun(); }
     /// Waits for the snapshot writes queued so far; true when the latest was saved.
     QCoro::Task<bool> whenSaved();
 
@@ -160,13 +162,22 @@ private:
         bool packed = false;
     };
     class Candidates;
+    /// Taken by a step before it waits: afterwards it tells whether the engine still exists,
+    /// and whether it is still open (neither destroyed nor closed).
+    class Alive {
+    public:
+        explicit Alive(TodoSync* engine) : _engine(engine) {}
+        explicit operator bool() const { return !_engine.isNull(); }
+        bool open() const { return _engine && !_engine->_closed; }
+
+    private:
+        QPointer<TodoSync> _engine;
+    };
 
     // Runs and timing.
     QCoro::Task<void> _runSync(RepositoryPtr repository, std::shared_ptr<QPromise<void>> done);
     QCoro::Task<bool> _runPasses(RepositoryPtr repository);
     void _endRun(bool ok);
-    void _scheduleAfterSync(bool ok);
-    void _schedule(std::chrono::microseconds duration);
     QCoro::Task<void> _syncNow();
     bool _anySent() const;
 
@@ -209,10 +220,6 @@ private:
 
     void _edited();
     QFuture<bool> _persist();
-    QFuture<bool> _queueWrite(const QString& user, CacheSnapshot snapshot, bool reportFailure);
-    static QCoro::Task<void> _settleWrite(QPointer<TodoSync> engine, QCoro::Task<void> write,
-                                          QFuture<bool> previous,
-                                          std::shared_ptr<QPromise<bool>> done, bool reportFailure);
     QCoro::Task<void> _clearGuestAfter(QFuture<bool> write);
     CacheSnapshot _snapshot(const std::optional<QString>& owner) const;
     void _restore(const CacheSnapshot& snapshot);
@@ -234,7 +241,6 @@ private:
 
     std::shared_ptr<TodoRepository> _repository;
     std::shared_ptr<CacheStore> _store;
-    std::chrono::microseconds _interval;
     QString _userId;
     Clock _clock;
     RandomByte _randomByte;
@@ -278,12 +284,8 @@ private:
     std::optional<QString> _loadError;
     // The run in progress; its future settles when the run ends.
     std::optional<QFuture<void>> _running;
-    // The latest queued snapshot write; each write settles after the one before it.
-    QFuture<bool> _saveChain;
-    std::unique_ptr<OneShotTimer> _timer;
-    std::chrono::microseconds _delay;
-    bool _active = true;
-    std::optional<QDateTime> _lastSync;
+    SnapshotWriter _writer;
+    RunScheduler _scheduler;
 };
 
 }  // namespace velmora

@@ -113,7 +113,7 @@ void TodoSync::_edited() {
         _persist();
     }
     _notifyChanged();
-    _delay = _interval;
+    _scheduler.resetDelay();
     detach(sync());
 }
 

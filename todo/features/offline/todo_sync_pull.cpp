@@ -11,7 +11,7 @@ namespace velmora {
 
 // Gives true when the answer changed something or the server was reached after a failure.
 QCoro::Task<bool> TodoSync::_pull(RepositoryPtr repository) {
-    QPointer<TodoSync> alive(this);
+    const Alive alive(this);
     const int history = preferences().historyDays();
     const std::optional<qint64> since =
         history == _historyDaysUsed ? _version : std::optional<qint64>();
@@ -19,7 +19,7 @@ QCoro::Task<bool> TodoSync::_pull(RepositoryPtr repository) {
         history == Preferences::defaultHistoryDays ? std::optional<int>() : history;
     try {
         const TodoChanges changes = co_await repository->fetchChanges(historyAsked, since);
-        if (!alive || _closed) {
+        if (!alive.open()) {
             co_return false;
         }
         const bool back = _offline || _loadError;

@@ -18,7 +18,7 @@ constexpr int kConflictRetries = 5;
 }  // namespace
 
 QCoro::Task<bool> TodoSync::_push(RepositoryPtr repository) {
-    QPointer<TodoSync> alive(this);
+    const Alive alive(this);
     const SharedSequence<ListRecordPtr> listRecords = _listRecords.values();
     for (const ListRecordPtr& record : listRecords) {
         // A list deleted while an earlier record was on its way is not made again.
@@ -38,7 +38,7 @@ QCoro::Task<bool> TodoSync::_push(RepositoryPtr repository) {
 }
 
 QCoro::Task<bool> TodoSync::_pushTasks(RepositoryPtr repository) {
-    QPointer<TodoSync> alive(this);
+    const Alive alive(this);
     RecordSet done;
     RecordSet alone;
     int conflicts = 0;
@@ -63,13 +63,13 @@ QCoro::Task<bool> TodoSync::_pushTasks(RepositoryPtr repository) {
             _unanswered.insert(record);
         }
         co_await QFuture<void>(_persist());
-        if (!alive || _closed) {
+        if (!alive.open()) {
             co_return false;
         }
         std::optional<ApiException> refusal;
         try {
             const QList<Task> answer = co_await repository->apply(changes);
-            if (!alive || _closed) {
+            if (!alive.open()) {
                 co_return false;
             }
             _confirm(batch.records, revisions, answer);
@@ -91,7 +91,7 @@ QCoro::Task<bool> TodoSync::_pushTasks(RepositoryPtr repository) {
             }
             throw;
         }
-        if (!alive || _closed) {
+        if (!alive.open()) {
             co_return false;
         }
         if (refusal) {

@@ -16,7 +16,7 @@ bool isRefusal(int status) {
 
 // Sends one list creation or rename; gives false when the push has to stop.
 QCoro::Task<bool> TodoSync::_pushList(RepositoryPtr repository, ListRecordPtr record) {
-    QPointer<TodoSync> alive(this);
+    const Alive alive(this);
     std::optional<ApiException> refusal;
     try {
         co_return co_await _pushListAnswer(repository, record);
@@ -28,25 +28,25 @@ QCoro::Task<bool> TodoSync::_pushList(RepositoryPtr repository, ListRecordPtr re
     } catch (const ApiException& e) {
         refusal = e;
     }
-    if (!alive || _closed) {
+    if (!alive.open()) {
         co_return false;
     }
     co_return co_await _listFailed(repository, record, *refusal);
 }
 
 QCoro::Task<bool> TodoSync::_pushListAnswer(RepositoryPtr repository, ListRecordPtr record) {
-    QPointer<TodoSync> alive(this);
+    const Alive alive(this);
     const QString sentName = record->name();
     if (record->isCreation()) {
         const TodoList list = co_await repository->createList(sentName, *record->clientId());
-        if (!alive || _closed) {
+        if (!alive.open()) {
             co_return false;
         }
         _listMade(record, list);
     } else {
         const TodoList list =
             co_await repository->renameList(record->listId(), sentName, record->baseVersion());
-        if (!alive || _closed) {
+        if (!alive.open()) {
             co_return false;
         }
         _renamed(record, sentName, list);
@@ -58,7 +58,7 @@ QCoro::Task<bool> TodoSync::_pushListAnswer(RepositoryPtr repository, ListRecord
 
 QCoro::Task<bool> TodoSync::_listFailed(RepositoryPtr repository, ListRecordPtr record,
                                         ApiException error) {
-    QPointer<TodoSync> alive(this);
+    const Alive alive(this);
     const int status = error.statusCode();
     if (isRefusal(status)) {
         _refuseList(record, error, std::nullopt);
@@ -75,7 +75,7 @@ QCoro::Task<bool> TodoSync::_listFailed(RepositoryPtr repository, ListRecordPtr 
     } catch (const std::exception&) {
         co_return false;
     }
-    if (!alive || _closed) {
+    if (!alive.open()) {
         co_return false;
     }
     if (_lists) {
@@ -177,12 +177,12 @@ QCoro::Task<bool> TodoSync::_pushPreferences(RepositoryPtr repository) {
     if (_preferencePatch.empty()) {
         co_return true;
     }
-    QPointer<TodoSync> alive(this);
+    const Alive alive(this);
     const Json patch = _preferencePatch;
     std::optional<ApiException> refusal;
     try {
         const Json answer = co_await repository->updatePreferences(patch);
-        if (!alive || _closed) {
+        if (!alive.open()) {
             co_return false;
         }
         _preferences = answer;
@@ -199,7 +199,7 @@ QCoro::Task<bool> TodoSync::_pushPreferences(RepositoryPtr repository) {
     } catch (const ApiException& e) {
         refusal = e;
     }
-    if (!alive || _closed || (refusal && !_preferencesRefused(*refusal))) {
+    if (!alive.open() || (refusal && !_preferencesRefused(*refusal))) {
         co_return false;
     }
     _persist();

@@ -1,6 +1,4 @@
 #include <QCoroFuture>
-#include <algorithm>
-#include <cmath>
 
 #include "core/api/api_exception.h"
 #include "core/async/detach.h"
@@ -39,7 +37,7 @@ QCoro::Task<void> TodoSync::sync() {
 
 QCoro::Task<void> TodoSync::_runSync(RepositoryPtr repository,
                                      std::shared_ptr<QPromise<void>> done) {
-    QPointer<TodoSync> alive(this);
+    const Alive alive(this);
     _syncing = true;
     _notifyChanged();
     bool ok = false;
@@ -63,20 +61,20 @@ QCoro::Task<void> TodoSync::_runSync(RepositoryPtr repository,
 
 // The passes of one run; gives true when a pass brought changes. Throws what no step handles.
 QCoro::Task<bool> TodoSync::_runPasses(RepositoryPtr repository) {
-    QPointer<TodoSync> alive(this);
+    const Alive alive(this);
     bool ok = false;
     do {
         _again = false;
         if (_anySent()) {
             // A batch of an earlier run was never answered: see what the server took first.
             co_await _pull(repository);
-            if (!alive || _closed || _loadError) {
+            if (!alive.open() || _loadError) {
                 co_return ok;
             }
             _settleUnanswered();
         }
         const bool pushed = co_await _push(repository);
-        if (!alive || !pushed || _closed) {
+        if (!alive.open() || !pushed) {
             co_return ok;
         }
         const bool pulled = co_await _pull(repository);
@@ -105,8 +103,7 @@ void TodoSync::_endRun(bool ok) {
     _unanswered.clear();
     _running.reset();
     _syncing = false;
-    _lastSync = _clock();
-    _scheduleAfterSync(ok);
+    _scheduler.scheduleAfterSync(ok);
     _notifyChanged();
 }
 
@@ -118,51 +115,15 @@ bool TodoSync::_anySent() const {
     return found;
 }
 
-void TodoSync::_scheduleAfterSync(bool ok) {
-    if (ok) {
-        _delay = _interval;
-    } else {
-        const auto grown = std::chrono::microseconds(std::llround(double(_delay.count()) * 1.5));
-        _delay = std::min(grown, longestDelay);
-    }
-    _schedule(_delay);
-}
-
-void TodoSync::_schedule(std::chrono::microseconds duration) {
-    _timer->stop();
-    if (_closed || !_active || !_repository || _interval <= std::chrono::microseconds::zero()) {
-        return;
-    }
-    _timer->start(duration, [this] { detach(sync()); });
-}
-
 void TodoSync::setActive(bool active) {
-    if (_closed || active == _active) {
-        return;
-    }
-    _active = active;
-    if (!active) {
-        _timer->stop();
-        return;
-    }
-    _delay = _interval;
-    if (_running) {
-        return;
-    }
-    // A clock set back counts as a long absence.
-    const auto since = std::chrono::milliseconds(_lastSync ? _lastSync->msecsTo(_clock()) : -1);
-    if (since >= std::chrono::milliseconds::zero() && since < _interval) {
-        _schedule(_interval - since);
-    } else {
-        detach(sync());
-    }
+    _scheduler.setActive(active, _running.has_value());
 }
 
 QCoro::Task<void> TodoSync::_syncNow() {
     if (!_repository) {
         throw ApiException::guest();
     }
-    QPointer<TodoSync> alive(this);
+    const Alive alive(this);
     co_await sync();
     if (alive && _offline) {
         throw ApiException::network();
@@ -170,13 +131,16 @@ QCoro::Task<void> TodoSync::_syncNow() {
 }
 
 QCoro::Task<bool> TodoSync::signOut() {
-    QPointer<TodoSync> alive(this);
+    const Alive alive(this);
     co_await sync();
     if (!alive) {
         co_return false;
     }
-    co_await QFuture<void>(_saveChain);
-    co_return alive&& pendingCount() == 0;
+    co_await QFuture<void>(_writer.latest());
+    if (!alive) {
+        co_return false;
+    }
+    co_return pendingCount() == 0;
 }
 
 }  // namespace velmora

@@ -8,7 +8,7 @@ namespace velmora {
 // Edits that the server has to make first; they need everything else to have reached it.
 
 QCoro::Task<void> TodoSync::moveTask(Task task, QString targetListId) {
-    QPointer<TodoSync> alive(this);
+    const Alive alive(this);
     const RepositoryPtr repository = _repository;
     co_await _syncNow();
     if (!alive) {
@@ -27,7 +27,7 @@ QCoro::Task<void> TodoSync::moveTask(Task task, QString targetListId) {
 }
 
 QCoro::Task<void> TodoSync::deleteList(QString listId) {
-    QPointer<TodoSync> alive(this);
+    const Alive alive(this);
     const RepositoryPtr repository = _repository;
     co_await _syncNow();
     if (!alive) {

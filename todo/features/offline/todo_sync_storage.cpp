@@ -12,12 +12,6 @@ namespace velmora {
 
 namespace {
 
-// Waits for a queued snapshot write; a write that never finished counts as not saved.
-QCoro::Task<bool> savedBy(QFuture<bool> write) {
-    co_await QFuture<void>(write);
-    co_return !write.isCanceled() && write.resultCount() > 0 && write.result();
-}
-
 // What `_putServer` of every task into an empty map gives; needs no engine, so it may run on
 // another thread.
 OrderedMap<Task> keyed(const SharedSequence<Task>& tasks) {
@@ -55,7 +49,7 @@ QCoro::Task<void> TodoSync::start() {
     _startRun = startRun->future();
     // However the start ends, runs asked for meanwhile stop waiting.
     const auto settle = qScopeGuard([startRun] { startRun->finish(); });
-    QPointer<TodoSync> alive(this);
+    const Alive alive(this);
     const std::shared_ptr<CacheStore> store = _store;
     std::optional<CacheSnapshot> own;
     std::optional<CacheSnapshot> guest;
@@ -70,7 +64,7 @@ QCoro::Task<void> TodoSync::start() {
             qCWarning(lcSync) << "Could not read the guest data:" << e.what();
         }
     }
-    if (!alive || _closed) {
+    if (!alive.open()) {
         co_return;
     }
     const bool ownInGuestSlot = guest && guest->owner() == _userId;
@@ -83,12 +77,12 @@ QCoro::Task<void> TodoSync::start() {
             guest.reset();
         }
     }
-    if (!alive || _closed) {
+    if (!alive.open()) {
         co_return;
     }
     const std::optional<CacheSnapshot>& shown = ownInGuestSlot ? guest : own;
     OrderedMap<Task> shownTasks = co_await keyedInBackground(shown);
-    if (!alive || _closed) {
+    if (!alive.open()) {
         co_return;
     }
     if (shown) {
@@ -118,10 +112,10 @@ QCoro::Task<void> TodoSync::start() {
 // Empties the guest slot only once its data is safely under the user's own key, and not when
 // the engine was closed meanwhile (its closing wrote the slot anew).
 QCoro::Task<void> TodoSync::_clearGuestAfter(QFuture<bool> write) {
-    QPointer<TodoSync> alive(this);
+    const Alive alive(this);
     const std::shared_ptr<CacheStore> store = _store;
-    const bool saved = co_await savedBy(write);
-    if (!saved || !alive || _closed) {
+    const bool saved = co_await SnapshotWriter::saved(write);
+    if (!saved || !alive.open()) {
         co_return;
     }
     try {
@@ -177,45 +171,19 @@ CacheSnapshot TodoSync::_snapshot(const std::optional<QString>& owner) const {
 
 QFuture<bool> TodoSync::_persist() {
     if (_closed || !loaded()) {
-        return _saveChain;
+        return _writer.latest();
     }
     const std::optional<QString> owner = isGuest() ? _guestOwner : std::nullopt;
-    _saveChain = _queueWrite(_userId, _snapshot(owner), true);
-    return _saveChain;
-}
-
-QFuture<bool> TodoSync::_queueWrite(const QString& user, CacheSnapshot snapshot,
-                                    bool reportFailure) {
-    auto done = std::make_shared<QPromise<bool>>();
-    done->start();
-    QFuture<bool> settled = done->future();
-    // The store takes the write in call order now; the chain settles in the same order.
-    detach(_settleWrite(QPointer<TodoSync>(this), _store->write(user, std::move(snapshot)),
-                        _saveChain, done, reportFailure));
-    return settled;
-}
-
-QCoro::Task<void> TodoSync::_settleWrite(QPointer<TodoSync> engine, QCoro::Task<void> write,
-                                         QFuture<bool> previous,
-                                         std::shared_ptr<QPromise<bool>> done, bool reportFailure) {
-    bool saved = true;
-    try {
-        co_await std::move(write);
-    } catch (const std::exception& e) {
-        saved = false;
-        qCWarning(lcSync) << "Snapshot not saved:" << e.what();
-    }
-    co_await QFuture<void>(previous);
-    if (!saved && reportFailure && engine) {
-        engine->_raiseNotice(QString::fromLatin1(saveFailedNotice));
-        engine->_notifyChanged();
-    }
-    done->addResult(saved);
-    done->finish();
+    return _writer.write(_userId, _snapshot(owner), [this, alive = Alive(this)] {
+        if (alive) {
+            _raiseNotice(QString::fromLatin1(saveFailedNotice));
+            _notifyChanged();
+        }
+    });
 }
 
 QCoro::Task<bool> TodoSync::whenSaved() {
-    co_return co_await savedBy(_saveChain);
+    co_return co_await SnapshotWriter::saved(_writer.latest());
 }
 
 void TodoSync::dispose() {
@@ -223,10 +191,10 @@ void TodoSync::dispose() {
         return;
     }
     if (!isGuest() && loaded() && !_guestSnapshot) {
-        _saveChain = _queueWrite(QString::fromLatin1(guestUser), _snapshot(_userId), false);
+        _writer.write(QString::fromLatin1(guestUser), _snapshot(_userId));
     }
     _closed = true;
-    _timer->stop();
+    _scheduler.close();
     disconnect(this, &TodoSync::changed, nullptr, nullptr);
 }
 
