@@ -125,6 +125,20 @@ BENCHMARK(BM_SnapshotWriteInTheBackground)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// Decoding the snapshot's text alone, the largest part of a start: the parser and building the
+// tasks, without the store or the engine.
+void BM_ReadSnapshotText(benchmark::State& state) {
+    std::string text;
+    appendSnapshotText(text, accountOf(int(state.range(0))));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(readSnapshotText(text));
+    }
+    state.counters["bytes"] = double(text.size());
+    state.SetBytesProcessed(state.iterations() * qint64(text.size()));
+    reportTasks(state);
+}
+BENCHMARK(BM_ReadSnapshotText)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
 // From `start` to `loaded` after the app was closed: reading, decoding and restoring the
 // snapshot that closing left in the guest slot. The counter "run_ms" adds the rest of `start`:
 // saving under the user's key and the first sync run, which finds no server here.
