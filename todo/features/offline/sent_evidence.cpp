@@ -80,7 +80,8 @@ SentEvidence sharedMembers(const Task& sent, const Task& server) {
 }  // namespace
 
 SentEvidence sentEvidence(const std::optional<Task>& base, const Task& sent,
-                          const std::optional<Task>& server, bool untouchedWhenAbsent) {
+                          const std::optional<Task>& server, bool untouchedWhenAbsent,
+                          const QList<Task>& late) {
     if (!server) {
         // Gone from a full answer: deleted elsewhere, or never taken (a batch that found no
         // connection). Sending it again loses nothing; a deletion elsewhere then shows as a
@@ -89,6 +90,12 @@ SentEvidence sentEvidence(const std::optional<Task>& base, const Task& sent,
     }
     if (base && server->modified() == base->modified()) {
         return SentEvidence::NotTaken;
+    }
+    // An earlier request carrying the same copy may be the one that arrived: what the server
+    // shows then tells nothing about this batch, whose other tasks decide.
+    const auto sameAsSent = [&sent](const Task& copy) { return sameContent(copy, sent); };
+    if (std::any_of(late.cbegin(), late.cend(), sameAsSent)) {
+        return SentEvidence::None;
     }
     if (sameContent(*server, sent)) {
         return SentEvidence::Taken;

@@ -26,9 +26,11 @@ enum class SentEvidence {
 /// The evidence of one task: `base` and `sent` as its record holds them; `server` the server's
 /// version now, or none when it shows none; `untouchedWhenAbsent`: a missing `server` means the
 /// key was not written since the batch left (an answer with changes only), rather than that the
-/// task is gone, outside the history or never taken (a full answer).
+/// task is gone, outside the history or never taken (a full answer). `late`: copies sent in
+/// earlier requests that were never answered and may have reached the server since.
 SentEvidence sentEvidence(const std::optional<Task>& base, const Task& sent,
-                          const std::optional<Task>& server, bool untouchedWhenAbsent);
+                          const std::optional<Task>& server, bool untouchedWhenAbsent,
+                          const QList<Task>& late = {});
 
 /// Whether the batch was taken, from the evidence of its tasks: certain evidence first, then the
 /// likely kind; without any, taken, since an answer is lost far more often after the server than

@@ -106,7 +106,7 @@ void TodoSync::_takeSent(const TodoChanges& changes) {
         }
         evidence.append(sentEvidence(record->base(), *record->sent(),
                                      server ? std::optional<Task>(*server) : std::nullopt,
-                                     !changes.full()));
+                                     !changes.full(), record->late()));
     }
     if (!batchTaken(evidence)) {
         return;

@@ -38,5 +38,30 @@ TEST(SentEvidence, ANewTaskIsTakenForTheServersOnlyWhenTheyShareText) {
     }
 }
 
+// A task sent again unchanged after an earlier request went unanswered: that request may be the
+// one that reached the server, so the server showing the copy says nothing about this batch. Its
+// other task, whose id another device's task took meanwhile, tells that it was not taken.
+TEST(SentEvidence, ACopyAnEarlierRequestMayHaveBroughtLeavesTheBatchToItsOtherTasks) {
+    const Task sent = newTask("Sow seeds", {{"origin", "laptop"}});
+    const Task server = withModified(sent, 4);
+    const struct {
+        const char* label;
+        QList<Task> late;
+        SentEvidence expected;
+    } rows[] = {
+        {"no earlier request", {}, SentEvidence::Taken},
+        {"an earlier request with the same copy", {sent}, SentEvidence::None},
+        {"an earlier request with another copy", {sent.withName("Sow")}, SentEvidence::Taken},
+    };
+    const SentEvidence otherTask =
+        sentEvidence(std::nullopt, newTask("Buy pots"), newTask("Call Ann"), true);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        const SentEvidence evidence = sentEvidence(std::nullopt, sent, server, true, row.late);
+        EXPECT_EQ(evidence, row.expected);
+        EXPECT_EQ(batchTaken({evidence, otherTask}), row.expected == SentEvidence::Taken);
+    }
+}
+
 }  // namespace
 }  // namespace velmora
