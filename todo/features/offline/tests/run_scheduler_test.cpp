@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "todo/features/offline/tests/manual_timer.h"
+#include "core/tests/support/manual_timer.h"
 
 namespace velmora {
 namespace {

@@ -13,7 +13,7 @@
 #include "core/tests/support/reference_server.h"
 #include "todo/features/lists/todo_repository.h"
 #include "todo/features/offline/prefs_cache_store.h"
-#include "todo/features/offline/tests/manual_timer.h"
+#include "core/tests/support/manual_timer.h"
 #include "todo/features/offline/todo_sync.h"
 
 namespace velmora::testing {

@@ -18,6 +18,7 @@
 #include "core/storage/sqlite_key_value_store.h"
 #include "core/tests/support/await_task.h"
 #include "core/tests/support/event_loop.h"
+#include "core/tests/support/manual_timer.h"
 #include "core/tests/support/switched_lifecycle.h"
 #include "core/widgets/snack_bar.h"
 #include "todo/features/lists/todo_repository.h"
@@ -32,35 +33,6 @@
 #include "todo/features/task_list/task_rows_model.h"
 
 namespace velmora::testing {
-
-/// A timer that fires only when the test says so.
-class ManualTimer : public OneShotTimer {
-public:
-    struct State {
-        std::optional<std::chrono::microseconds> pending;
-        std::function<void()> onFire;
-    };
-    explicit ManualTimer(std::shared_ptr<State> state) : _state(std::move(state)) {}
-    void start(std::chrono::microseconds delay, std::function<void()> onFire) override {
-        _state->pending = delay;
-        _state->onFire = std::move(onFire);
-    }
-    void stop() override {
-        _state->pending.reset();
-        _state->onFire = nullptr;
-    }
-    bool isActive() const override { return _state->pending.has_value(); }
-
-    static void fire(State& state) {
-        ASSERT_TRUE(state.pending) << "no timer is running";
-        state.pending.reset();
-        auto onFire = std::move(state.onFire);
-        onFire();
-    }
-
-private:
-    std::shared_ptr<State> _state;
-};
 
 /// The task list screen on a real engine and a real router: a guest engine on a temporary
 /// device by default, or one signed in to the reference server. The clock, the screen's
