@@ -300,7 +300,7 @@ std::vector<Task> StoreTxn::tasksChangedSince(const std::string& userId, std::in
         "UNION ALL SELECT " +
         taskColumns +
         " FROM members m JOIN tasks t ON t.list_id = m.list_id "
-        "WHERE m.user_id = ?1 AND m.granted > ?2 AND t.deleted = 0";
+        "WHERE m.user_id = ?1 AND m.granted > ?2 AND (t.deleted = 0 OR t.modified > ?2)";
     return readTasks(_db.query(sql.c_str(), userId, since));
 }
 

@@ -170,6 +170,31 @@ TEST_F(SyncCursorTest, GainedListsComeWholeAndLostListsAreNamed) {
     }
 }
 
+// A device that made a list knows the tasks it sent there before its cursor reaches the list, so
+// a deletion after the cursor must reach it too; older tombstones it cannot know stay out.
+TEST_F(SyncCursorTest, AListGainedAfterTheCursorBringsTheDeletionsMadeAfterIt) {
+    const auto ann = signUp("ann");
+    const auto list = createList(ann, "Garden");
+    const std::string listId = list["id"];
+    const auto stored = push(ann, Json::array({taskJson(listId, 1, "old"), taskJson(listId, 2, "a"),
+                                               taskJson(listId, 3, "b")}));
+    auto old = taskJson(listId, 1, "old", stored[0]["modified"]);
+    old["deleted"] = true;
+    push(ann, Json::array({old}));
+    const auto bob = signUp("bob");
+    const auto start = sync(bob);
+    share(ann, listId, "bob@example.com");
+    auto doomed = taskJson(listId, 3, "b", stored[2]["modified"]);
+    doomed["deleted"] = true;
+    push(ann, Json::array({doomed}));
+
+    const auto gained = sync(bob, since(start));
+    EXPECT_EQ(createdOf(gained["tasks"]), (std::vector<std::int64_t>{2, 3}));
+    for (const auto& task : gained["tasks"]) {
+        EXPECT_EQ(task.value("deleted", false), task["created"] == 3) << task.dump();
+    }
+}
+
 TEST_F(SyncCursorTest, ListChangesReachEveryMember) {
     const auto ann = signUp("ann");
     const auto bob = signUp("bob");
