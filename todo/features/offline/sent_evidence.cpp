@@ -77,6 +77,15 @@ SentEvidence sharedMembers(const Task& sent, const Task& server) {
     return SentEvidence::LikelyNotTaken;
 }
 
+// What the server's version of the task says by its content.
+SentEvidence contentEvidence(const std::optional<Task>& base, const Task& sent,
+                             const Task& server) {
+    if (sameContent(server, sent)) {
+        return SentEvidence::Taken;
+    }
+    return base ? changedMembers(*base, sent, server) : sharedMembers(sent, server);
+}
+
 }  // namespace
 
 SentEvidence sentEvidence(const std::optional<Task>& base, const Task& sent,
@@ -91,16 +100,16 @@ SentEvidence sentEvidence(const std::optional<Task>& base, const Task& sent,
     if (base && server->modified() == base->modified()) {
         return SentEvidence::NotTaken;
     }
-    // An earlier request carrying the same copy may be the one that arrived: what the server
-    // shows then tells nothing about this batch, whose other tasks decide.
+    const SentEvidence evidence = contentEvidence(base, sent, *server);
+    // An earlier request carrying the same copy may be the one that arrived: a server showing
+    // the copy then tells nothing about this batch, whose other tasks decide. One not showing it
+    // still tells that neither arrived.
     const auto sameAsSent = [&sent](const Task& copy) { return sameContent(copy, sent); };
-    if (std::any_of(late.cbegin(), late.cend(), sameAsSent)) {
+    const bool positive = evidence == SentEvidence::Taken || evidence == SentEvidence::LikelyTaken;
+    if (positive && std::any_of(late.cbegin(), late.cend(), sameAsSent)) {
         return SentEvidence::None;
     }
-    if (sameContent(*server, sent)) {
-        return SentEvidence::Taken;
-    }
-    return base ? changedMembers(*base, sent, *server) : sharedMembers(sent, *server);
+    return evidence;
 }
 
 bool batchTaken(const QList<SentEvidence>& evidence) {

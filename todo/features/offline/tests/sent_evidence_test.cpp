@@ -39,25 +39,45 @@ TEST(SentEvidence, ANewTaskIsTakenForTheServersOnlyWhenTheyShareText) {
 }
 
 // A task sent again unchanged after an earlier request went unanswered: that request may be the
-// one that reached the server, so the server showing the copy says nothing about this batch. Its
-// other task, whose id another device's task took meanwhile, tells that it was not taken.
+// one that reached the server, so the server showing the copy says nothing about this batch, and
+// its other task (whose id another device's task took meanwhile) tells that it was not taken. A
+// server not showing the copy still tells that neither request arrived.
 TEST(SentEvidence, ACopyAnEarlierRequestMayHaveBroughtLeavesTheBatchToItsOtherTasks) {
-    const Task sent = newTask("Sow seeds", {{"origin", "laptop"}});
-    const Task server = withModified(sent, 4);
+    const Task base = withModified(newTask("Sow seeds", {{"origin", "laptop"}}), 2);
+    const Task deleted = base.withName("Sow the seeds").withDeleted();
     const struct {
         const char* label;
+        std::optional<Task> base;
+        Task sent;
+        Task server;
         QList<Task> late;
         SentEvidence expected;
     } rows[] = {
-        {"no earlier request", {}, SentEvidence::Taken},
-        {"an earlier request with the same copy", {sent}, SentEvidence::None},
-        {"an earlier request with another copy", {sent.withName("Sow")}, SentEvidence::Taken},
+        {"no earlier request", std::nullopt, base, withModified(base, 4), {}, SentEvidence::Taken},
+        {"an earlier request with the same copy",
+         std::nullopt,
+         base,
+         withModified(base, 4),
+         {base},
+         SentEvidence::None},
+        {"an earlier request with another copy",
+         std::nullopt,
+         base,
+         withModified(base, 4),
+         {base.withName("Sow")},
+         SentEvidence::Taken},
+        {"another device's edit of the base, the same copy sent before",
+         base,
+         deleted,
+         withModified(base.withStoredPriority(3), 5),
+         {deleted},
+         SentEvidence::LikelyNotTaken},
     };
     const SentEvidence otherTask =
         sentEvidence(std::nullopt, newTask("Buy pots"), newTask("Call Ann"), true);
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
-        const SentEvidence evidence = sentEvidence(std::nullopt, sent, server, true, row.late);
+        const SentEvidence evidence = sentEvidence(row.base, row.sent, row.server, true, row.late);
         EXPECT_EQ(evidence, row.expected);
         EXPECT_EQ(batchTaken({evidence, otherTask}), row.expected == SentEvidence::Taken);
     }
