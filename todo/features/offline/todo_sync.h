@@ -3,7 +3,6 @@
 #include <QCoroTask>
 #include <QDateTime>
 #include <QFuture>
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -25,10 +24,10 @@
 #include "todo/features/offline/ordered_map.h"
 #include "todo/features/offline/run_scheduler.h"
 #include "todo/features/offline/snapshot_writer.h"
+#include "todo/features/offline/sync_state.h"
 #include "todo/features/offline/task_ids.h"
 #include "todo/features/offline/task_record.h"
 #include "todo/features/preferences/preferences.h"
-#include "todo/features/tasks/default_due_cache.h"
 #include "todo/features/tasks/task.h"
 
 namespace velmora {
@@ -75,7 +74,7 @@ public:
     const QString& userId() const { return _userId; }
     bool isGuest() const;
     /// The lists have been loaded (from the device or the server).
-    bool loaded() const { return _lists.has_value(); }
+    bool loaded() const { return _state.loaded(); }
     /// The server's lists with pending renames, then the lists created here and not yet on the
     /// server. Empty while not loaded.
     QList<TodoList> lists() const;
@@ -153,8 +152,8 @@ signals:
     void changed();
 
 private:
-    using RecordPtr = std::shared_ptr<TaskRecord>;
-    using ListRecordPtr = std::shared_ptr<ListRecord>;
+    using RecordPtr = SyncState::RecordPtr;
+    using ListRecordPtr = SyncState::ListRecordPtr;
     using RecordSet = std::unordered_set<RecordPtr>;
     using RepositoryPtr = std::shared_ptr<TodoRepository>;
     struct Batch {
@@ -216,7 +215,6 @@ private:
     void _dropFollowers(const Task& task);
     void _settleUnanswered();
     bool _adoptGuest();
-    void _removeRecord(const RecordPtr& record);
 
     void _edited();
     QFuture<bool> _persist();
@@ -229,15 +227,8 @@ private:
     /// Shows a problem. Problems found before listeners hear of the first are shown together,
     /// so that no lost change goes unreported.
     void _raiseNotice(const QString& text);
-    void _add(RecordPtr record);
-    void _putServer(const Task& task);
-    void _dropList(const QString& id);
-    bool _isUnmade(const QString& id) const;
     qint64 _newId(const QString& listId);
     QString _newClientId();
-    RecordPtr _recordAt(const QString& key) const;
-    ListRecordPtr _listRecordAt(const QString& id) const;
-    bool _hasRecordIn(const QString& listId) const;
 
     std::shared_ptr<TodoRepository> _repository;
     std::shared_ptr<CacheStore> _store;
@@ -251,16 +242,7 @@ private:
     QFuture<void> _startRun;
 
     TaskIds _ids;
-    // The server's lists; none until loaded.
-    std::optional<OrderedMap<TodoList>> _lists;
-    // The server's version of every task, tombstones excluded.
-    OrderedMap<Task> _serverTasks;
-    // Undated tasks as lists show them, for the UI thread's queries.
-    mutable DefaultDueCache _defaultDues;
-    OrderedMap<RecordPtr> _records;
-    OrderedMap<ListRecordPtr> _listRecords;
-    // A list created here: its "local:" id → the id the server gave it.
-    QHash<QString, QString> _renamedIds;
+    SyncState _state;
     // Records whose batch is on its way to the server in the current run.
     RecordSet _unanswered;
     Json _preferences = Json::object();

@@ -44,7 +44,7 @@ bool TodoSync::_adoptGuest() {
     QHash<QString, qint64> newIds;
     for (const Task& task : taken) {
         const QString key = taskKey(target, task.created());
-        if (!_serverTasks.contains(key) && !_records.contains(key) &&
+        if (!_state.serverTasks().contains(key) && !_state.records().contains(key) &&
             !chosen.contains(task.created())) {
             chosen.insert(task.created());
             continue;
@@ -61,7 +61,7 @@ bool TodoSync::_adoptGuest() {
         const Task adopted = withListId(withCreated(task, id), target)
                                  .withPrev(relinked(task.prev(), task.listId(), newIds))
                                  .withNext(relinked(task.next(), task.listId(), newIds));
-        _add(std::make_shared<TaskRecord>(std::nullopt, adopted, std::nullopt, false));
+        _state.add(std::make_shared<TaskRecord>(std::nullopt, adopted, std::nullopt, false));
     }
     _guestSnapshot.reset();
     return true;

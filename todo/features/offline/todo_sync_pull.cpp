@@ -58,18 +58,18 @@ void TodoSync::_merge(const TodoChanges& changes) {
     if (changes.full()) {
         _mergeFull(changes);
     } else {
-        if (!_lists) {
-            _lists.emplace();
+        if (!_state.lists()) {
+            _state.lists().emplace();
         }
         _mergeRemovedLists(changes);
     }
     for (const TodoList& list : changes.lists()) {
-        _lists->insert(list.id(), list);
+        _state.lists()->insert(list.id(), list);
     }
     for (const Task& task : changes.tasks()) {
-        _putServer(task);
+        _state.putServer(task);
         const QString key = taskKey(task.listId(), task.created());
-        const RecordPtr record = _recordAt(key);
+        const RecordPtr record = _state.recordAt(key);
         const std::optional<qint64> baseModified =
             record && record->base() ? record->base()->modified() : std::nullopt;
         if (record && baseModified != task.modified()) {
@@ -85,7 +85,7 @@ void TodoSync::_merge(const TodoChanges& changes) {
 // rebases the record; one the answer lacks is settled by the next send.
 void TodoSync::_takeSent(const TodoChanges& changes) {
     QList<RecordPtr> sent;
-    _records.forEach([&sent](const QString&, const RecordPtr& record) {
+    _state.records().forEach([&sent](const QString&, const RecordPtr& record) {
         if (record->sent()) {
             sent.append(record);
         }
@@ -102,7 +102,7 @@ void TodoSync::_takeSent(const TodoChanges& changes) {
         const QString key = record->key();
         const Task* server = answered.value(key);
         if (!server && !changes.full()) {
-            server = _serverTasks.find(key);
+            server = _state.serverTasks().find(key);
         }
         evidence.append(sentEvidence(record->base(), *record->sent(),
                                      server ? std::optional<Task>(*server) : std::nullopt,
@@ -127,8 +127,8 @@ void TodoSync::_mergeFull(const TodoChanges& changes) {
     for (const TodoList& list : changes.lists()) {
         answered.insert(list.id());
     }
-    QStringList known = _lists ? _lists->keys() : QStringList();
-    _records.forEach([&known](const QString&, const RecordPtr& record) {
+    QStringList known = _state.lists() ? _state.lists()->keys() : QStringList();
+    _state.records().forEach([&known](const QString&, const RecordPtr& record) {
         known.append(record->current().listId());
     });
     known.removeDuplicates();
@@ -137,8 +137,8 @@ void TodoSync::_mergeFull(const TodoChanges& changes) {
             _lostList(id);
         }
     }
-    _lists.emplace();
-    _serverTasks.clear();
+    _state.lists().emplace();
+    _state.serverTasks().clear();
 }
 
 void TodoSync::_mergeRemovedLists(const TodoChanges& changes) {
@@ -151,19 +151,19 @@ void TodoSync::_mergeRemovedLists(const TodoChanges& changes) {
         }
         // The answer's tasks bring the list's tasks anew.
         QStringList keys;
-        _serverTasks.forEach([&id, &keys](const QString& key, const Task& task) {
+        _state.serverTasks().forEach([&id, &keys](const QString& key, const Task& task) {
             if (task.listId() == id) {
                 keys.append(key);
             }
         });
         for (const QString& key : keys) {
-            _serverTasks.remove(key);
+            _state.serverTasks().remove(key);
         }
     }
 }
 
 void TodoSync::_rebase(const RecordPtr& record, const Task& task) {
-    if (_recordAt(record->key()) != record) {
+    if (_state.recordAt(record->key()) != record) {
         return;
     }
     // A copy that arrived late is what the server built on, whatever the base was.
@@ -178,7 +178,7 @@ void TodoSync::_rebase(const RecordPtr& record, const Task& task) {
     } else if (!ancestor) {
         // A task made elsewhere under the same id.
         if (sameContent(record->current(), task)) {
-            _removeRecord(record);
+            _state.removeRecord(record);
         } else {
             _renumber(record);
         }
@@ -200,21 +200,21 @@ void TodoSync::_rebase(const RecordPtr& record, const Task& task) {
         }
     }
     if (sameContent(record->current(), task)) {
-        _removeRecord(record);
+        _state.removeRecord(record);
     } else {
         record->setCurrent(withModified(record->current(), task.modified()));
     }
 }
 
 void TodoSync::_renumber(const RecordPtr& record) {
-    _records.remove(record->key());
+    _state.records().remove(record->key());
     const Task& old = record->current();
     const QString listId = old.listId();
     const qint64 oldId = old.created();
     const qint64 id = _newId(listId);
-    _add(std::make_shared<TaskRecord>(std::nullopt, withCreated(old, id), std::nullopt,
-                                      record->fromGuest()));
-    _records.forEach([&](const QString&, const RecordPtr& other) {
+    _state.add(std::make_shared<TaskRecord>(std::nullopt, withCreated(old, id), std::nullopt,
+                                            record->fromGuest()));
+    _state.records().forEach([&](const QString&, const RecordPtr& other) {
         const Task& task = other->current();
         if (task.listId() != listId || (task.prev() != oldId && task.next() != oldId)) {
             return;
@@ -232,7 +232,7 @@ void TodoSync::_dropFollowers(const Task& task) {
     while (removed) {
         removed = false;
         QList<RecordPtr> followers;
-        _records.forEach([&](const QString&, const RecordPtr& record) {
+        _state.records().forEach([&](const QString&, const RecordPtr& record) {
             const Task& current = record->current();
             if (!record->base() && current.listId() == task.listId() && current.prev() &&
                 chain.contains(*current.prev())) {
@@ -241,7 +241,7 @@ void TodoSync::_dropFollowers(const Task& task) {
         });
         for (const RecordPtr& record : followers) {
             chain.insert(record->current().created());
-            _removeRecord(record);
+            _state.removeRecord(record);
             removed = true;
         }
     }
@@ -251,7 +251,7 @@ void TodoSync::_dropFollowers(const Task& task) {
 // copy is kept to recognise it by, and a change it could overwrite stays pending to be sent.
 void TodoSync::_settleUnanswered() {
     QList<RecordPtr> settled;
-    _records.forEach([&settled](const QString&, const RecordPtr& record) {
+    _state.records().forEach([&settled](const QString&, const RecordPtr& record) {
         record->makeSentLate();
         const Task& current = record->current();
         const bool noChange =
@@ -261,7 +261,7 @@ void TodoSync::_settleUnanswered() {
         }
     });
     for (const RecordPtr& record : settled) {
-        _removeRecord(record);
+        _state.removeRecord(record);
     }
 }
 
