@@ -25,6 +25,9 @@ TodoSync::TodoSync(std::shared_ptr<TodoRepository> repository, std::shared_ptr<C
       _randomByte(randomByte ? std::move(randomByte) : RandomByte([] {
           return quint8(QRandomGenerator::system()->bounded(256));
       })),
+      _puller(_state, {[this](const QString& listId) { return _newId(listId); },
+                       [this](const QString& text) { _raiseNotice(text); },
+                       [this](const QString& listId) { _lostList(listId); }}),
       _writer(_store),
       _scheduler(interval, _repository != nullptr, std::move(timer), _clock,
                  [this] { detach(sync()); }) {}

@@ -24,6 +24,7 @@
 #include "todo/features/offline/ordered_map.h"
 #include "todo/features/offline/run_scheduler.h"
 #include "todo/features/offline/snapshot_writer.h"
+#include "todo/features/offline/sync_puller.h"
 #include "todo/features/offline/sync_state.h"
 #include "todo/features/offline/task_ids.h"
 #include "todo/features/offline/task_record.h"
@@ -33,7 +34,6 @@
 namespace velmora {
 
 class ApiException;
-class TodoChanges;
 class TodoRepository;
 
 /// The in-memory store of one user's lists and tasks, and the engine that keeps it in step with
@@ -204,16 +204,8 @@ private:
     QCoro::Task<bool> _pushPreferences(RepositoryPtr repository);
     bool _preferencesRefused(const ApiException& error);
 
-    // Pulling and merging.
+    // Pulling; `_puller` merges what it brings.
     QCoro::Task<bool> _pull(RepositoryPtr repository);
-    void _merge(const TodoChanges& changes);
-    void _mergeFull(const TodoChanges& changes);
-    void _mergeRemovedLists(const TodoChanges& changes);
-    void _takeSent(const TodoChanges& changes);
-    void _rebase(const RecordPtr& record, const Task& task);
-    void _renumber(const RecordPtr& record);
-    void _dropFollowers(const Task& task);
-    void _settleUnanswered();
     bool _adoptGuest();
 
     void _edited();
@@ -243,19 +235,16 @@ private:
 
     TaskIds _ids;
     SyncState _state;
+    SyncPuller _puller;
     // Records whose batch is on its way to the server in the current run.
     RecordSet _unanswered;
     Json _preferences = Json::object();
     Json _preferencePatch = Json::object();
-    // The history length the current change cursor was obtained with.
-    int _historyDaysUsed = Preferences::defaultHistoryDays;
     std::optional<QString> _defaultListId;
     // A guest's data waiting to be taken into this account.
     std::optional<CacheSnapshot> _guestSnapshot;
     // Guest engine: the user whose data the guest store holds.
     std::optional<QString> _guestOwner;
-    // The change cursor of the last successful pull; never saved.
-    std::optional<qint64> _version;
     bool _offline = false;
     bool _syncing = false;
     bool _again = false;

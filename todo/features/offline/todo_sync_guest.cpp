@@ -35,7 +35,7 @@ std::optional<qint64> relinked(const std::optional<qint64>& link, const QString&
 // Takes a guest's new tasks into the default list once the server has answered; links among
 // them survive a change of ids.
 bool TodoSync::_adoptGuest() {
-    if (!_guestSnapshot || !_defaultListId || !_version) {
+    if (!_guestSnapshot || !_defaultListId || !_puller.version()) {
         return false;
     }
     const QString target = *_defaultListId;

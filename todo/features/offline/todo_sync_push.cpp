@@ -184,7 +184,7 @@ void TodoSync::_resolve(const ApiException& error) {
         const Task task = Task::fromJson(current);
         _state.putServer(task);
         if (record) {
-            _rebase(record, task);
+            _puller.rebase(record, task);
         }
     }
 }

@@ -71,7 +71,7 @@ QCoro::Task<bool> TodoSync::_runPasses(RepositoryPtr repository) {
             if (!alive.open() || _loadError) {
                 co_return ok;
             }
-            _settleUnanswered();
+            _puller.settleUnanswered();
         }
         const bool pushed = co_await _push(repository);
         if (!alive.open() || !pushed) {
