@@ -3,7 +3,6 @@
 #include <QCoroTask>
 #include <QDateTime>
 #include <QFuture>
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -25,16 +24,16 @@
 #include "todo/features/offline/ordered_map.h"
 #include "todo/features/offline/run_scheduler.h"
 #include "todo/features/offline/snapshot_writer.h"
+#include "todo/features/offline/sync_puller.h"
+#include "todo/features/offline/sync_state.h"
 #include "todo/features/offline/task_ids.h"
 #include "todo/features/offline/task_record.h"
 #include "todo/features/preferences/preferences.h"
-#include "todo/features/tasks/default_due_cache.h"
 #include "todo/features/tasks/task.h"
 
 namespace velmora {
 
 class ApiException;
-class TodoChanges;
 class TodoRepository;
 
 /// The in-memory store of one user's lists and tasks, and the engine that keeps it in step with
@@ -75,7 +74,7 @@ public:
     const QString& userId() const { return _userId; }
     bool isGuest() const;
     /// The lists have been loaded (from the device or the server).
-    bool loaded() const { return _lists.has_value(); }
+    bool loaded() const { return _state.loaded(); }
     /// The server's lists with pending renames, then the lists created here and not yet on the
     /// server. Empty while not loaded.
     QList<TodoList> lists() const;
@@ -153,8 +152,8 @@ signals:
     void changed();
 
 private:
-    using RecordPtr = std::shared_ptr<TaskRecord>;
-    using ListRecordPtr = std::shared_ptr<ListRecord>;
+    using RecordPtr = SyncState::RecordPtr;
+    using ListRecordPtr = SyncState::ListRecordPtr;
     using RecordSet = std::unordered_set<RecordPtr>;
     using RepositoryPtr = std::shared_ptr<TodoRepository>;
     struct Batch {
@@ -205,18 +204,9 @@ private:
     QCoro::Task<bool> _pushPreferences(RepositoryPtr repository);
     bool _preferencesRefused(const ApiException& error);
 
-    // Pulling and merging.
+    // Pulling; `_puller` merges what it brings.
     QCoro::Task<bool> _pull(RepositoryPtr repository);
-    void _merge(const TodoChanges& changes);
-    void _mergeFull(const TodoChanges& changes);
-    void _mergeRemovedLists(const TodoChanges& changes);
-    void _takeSent(const TodoChanges& changes);
-    void _rebase(const RecordPtr& record, const Task& task);
-    void _renumber(const RecordPtr& record);
-    void _dropFollowers(const Task& task);
-    void _settleUnanswered();
     bool _adoptGuest();
-    void _removeRecord(const RecordPtr& record);
 
     void _edited();
     QFuture<bool> _persist();
@@ -229,15 +219,8 @@ private:
     /// Shows a problem. Problems found before listeners hear of the first are shown together,
     /// so that no lost change goes unreported.
     void _raiseNotice(const QString& text);
-    void _add(RecordPtr record);
-    void _putServer(const Task& task);
-    void _dropList(const QString& id);
-    bool _isUnmade(const QString& id) const;
     qint64 _newId(const QString& listId);
     QString _newClientId();
-    RecordPtr _recordAt(const QString& key) const;
-    ListRecordPtr _listRecordAt(const QString& id) const;
-    bool _hasRecordIn(const QString& listId) const;
 
     std::shared_ptr<TodoRepository> _repository;
     std::shared_ptr<CacheStore> _store;
@@ -251,29 +234,17 @@ private:
     QFuture<void> _startRun;
 
     TaskIds _ids;
-    // The server's lists; none until loaded.
-    std::optional<OrderedMap<TodoList>> _lists;
-    // The server's version of every task, tombstones excluded.
-    OrderedMap<Task> _serverTasks;
-    // Undated tasks as lists show them, for the UI thread's queries.
-    mutable DefaultDueCache _defaultDues;
-    OrderedMap<RecordPtr> _records;
-    OrderedMap<ListRecordPtr> _listRecords;
-    // A list created here: its "local:" id → the id the server gave it.
-    QHash<QString, QString> _renamedIds;
+    SyncState _state;
+    SyncPuller _puller;
     // Records whose batch is on its way to the server in the current run.
     RecordSet _unanswered;
     Json _preferences = Json::object();
     Json _preferencePatch = Json::object();
-    // The history length the current change cursor was obtained with.
-    int _historyDaysUsed = Preferences::defaultHistoryDays;
     std::optional<QString> _defaultListId;
     // A guest's data waiting to be taken into this account.
     std::optional<CacheSnapshot> _guestSnapshot;
     // Guest engine: the user whose data the guest store holds.
     std::optional<QString> _guestOwner;
-    // The change cursor of the last successful pull; never saved.
-    std::optional<qint64> _version;
     bool _offline = false;
     bool _syncing = false;
     bool _again = false;

@@ -86,8 +86,8 @@ private:
 // follow-up that reached the server before its task's link could be started again elsewhere.
 TodoSync::Batch TodoSync::_nextBatch(const RecordSet& done, const RecordSet& alone) const {
     QList<RecordPtr> waiting;
-    _records.forEach([&](const QString&, const RecordPtr& record) {
-        if (!_isUnmade(record->current().listId())) {
+    _state.records().forEach([&](const QString&, const RecordPtr& record) {
+        if (!_state.isUnmade(record->current().listId())) {
             waiting.append(record);
         }
     });

@@ -22,14 +22,15 @@ void TodoSync::save(const QList<Task>& tasks) {
         const QString listId = currentListId(given.listId());
         const Task task = listId == given.listId() ? given : withListId(given, listId);
         const QString key = taskKey(listId, task.created());
-        const RecordPtr record = _recordAt(key);
+        const RecordPtr record = _state.recordAt(key);
         if (!record) {
-            const Task* server = _serverTasks.find(key);
+            const Task* server = _state.serverTasks().find(key);
             if (server ? sameContent(*server, task) : task.deleted()) {
                 continue;
             }
-            _add(std::make_shared<TaskRecord>(server ? std::optional<Task>(*server) : std::nullopt,
-                                              task, std::nullopt, isGuest()));
+            _state.add(
+                std::make_shared<TaskRecord>(server ? std::optional<Task>(*server) : std::nullopt,
+                                             task, std::nullopt, isGuest()));
         } else {
             record->setCurrent(task);
             // A change that came back to where it started is no change, unless it is in flight
@@ -38,7 +39,7 @@ void TodoSync::save(const QList<Task>& tasks) {
                 record->base() ? sameContent(*record->base(), task) : task.deleted();
             if (backToStart && !record->sent() && record->late().isEmpty() &&
                 !_unanswered.contains(record)) {
-                _records.remove(key);
+                _state.records().remove(key);
             }
         }
         changed = true;
@@ -70,7 +71,7 @@ std::optional<QString> TodoSync::createList(const QString& name) {
     }
     const QString clientId = _newClientId();
     const QString id = QStringLiteral("local:") + clientId;
-    _listRecords.insert(id, std::make_shared<ListRecord>(id, trimmed, clientId, 0));
+    _state.listRecords().insert(id, std::make_shared<ListRecord>(id, trimmed, clientId, 0));
     _edited();
     return id;
 }
@@ -82,10 +83,10 @@ void TodoSync::renameList(const QString& listId, const QString& name) {
     if (trimmed.isEmpty() || !shown || shown->name() == trimmed) {
         return;
     }
-    if (const ListRecordPtr record = _listRecordAt(id)) {
+    if (const ListRecordPtr record = _state.listRecordAt(id)) {
         record->setName(trimmed);
     } else {
-        _listRecords.insert(
+        _state.listRecords().insert(
             id, std::make_shared<ListRecord>(id, trimmed, std::nullopt, shown->version()));
     }
     _edited();

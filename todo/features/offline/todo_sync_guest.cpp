@@ -35,7 +35,7 @@ std::optional<qint64> relinked(const std::optional<qint64>& link, const QString&
 // Takes a guest's new tasks into the default list once the server has answered; links among
 // them survive a change of ids.
 bool TodoSync::_adoptGuest() {
-    if (!_guestSnapshot || !_defaultListId || !_version) {
+    if (!_guestSnapshot || !_defaultListId || !_puller.version()) {
         return false;
     }
     const QString target = *_defaultListId;
@@ -44,7 +44,7 @@ bool TodoSync::_adoptGuest() {
     QHash<QString, qint64> newIds;
     for (const Task& task : taken) {
         const QString key = taskKey(target, task.created());
-        if (!_serverTasks.contains(key) && !_records.contains(key) &&
+        if (!_state.serverTasks().contains(key) && !_state.records().contains(key) &&
             !chosen.contains(task.created())) {
             chosen.insert(task.created());
             continue;
@@ -61,7 +61,7 @@ bool TodoSync::_adoptGuest() {
         const Task adopted = withListId(withCreated(task, id), target)
                                  .withPrev(relinked(task.prev(), task.listId(), newIds))
                                  .withNext(relinked(task.next(), task.listId(), newIds));
-        _add(std::make_shared<TaskRecord>(std::nullopt, adopted, std::nullopt, false));
+        _state.add(std::make_shared<TaskRecord>(std::nullopt, adopted, std::nullopt, false));
     }
     _guestSnapshot.reset();
     return true;

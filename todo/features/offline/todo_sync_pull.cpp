@@ -1,10 +1,5 @@
 #include "core/api/api_exception.h"
 #include "todo/features/lists/todo_repository.h"
-#include "todo/features/offline/merge_rules.h"
-#include "todo/features/offline/quoted.h"
-#include "todo/features/offline/sent_evidence.h"
-#include "todo/features/offline/task_copies.h"
-#include "todo/features/offline/task_key.h"
 #include "todo/features/offline/todo_sync.h"
 
 namespace velmora {
@@ -13,8 +8,7 @@ namespace velmora {
 QCoro::Task<bool> TodoSync::_pull(RepositoryPtr repository) {
     const Alive alive(this);
     const int history = preferences().historyDays();
-    const std::optional<qint64> since =
-        history == _historyDaysUsed ? _version : std::optional<qint64>();
+    const std::optional<qint64> since = _puller.since(history);
     const std::optional<int> historyAsked =
         history == Preferences::defaultHistoryDays ? std::optional<int>() : history;
     try {
@@ -26,8 +20,11 @@ QCoro::Task<bool> TodoSync::_pull(RepositoryPtr repository) {
         _offline = false;
         _loadError.reset();
         const Json preferencesBefore = _preferences;
-        _merge(changes);
-        _historyDaysUsed = history;
+        _defaultListId = changes.defaultListId();
+        if (changes.preferences()) {
+            _preferences = *changes.preferences();
+        }
+        _puller.merge(changes, history);
         if (preferences().historyDays() != history) {
             _again = true;
         }
@@ -46,223 +43,6 @@ QCoro::Task<bool> TodoSync::_pull(RepositoryPtr repository) {
         }
     }
     co_return false;
-}
-
-void TodoSync::_merge(const TodoChanges& changes) {
-    _takeSent(changes);
-    _version = changes.version();
-    _defaultListId = changes.defaultListId();
-    if (changes.preferences()) {
-        _preferences = *changes.preferences();
-    }
-    if (changes.full()) {
-        _mergeFull(changes);
-    } else {
-        if (!_lists) {
-            _lists.emplace();
-        }
-        _mergeRemovedLists(changes);
-    }
-    for (const TodoList& list : changes.lists()) {
-        _lists->insert(list.id(), list);
-    }
-    for (const Task& task : changes.tasks()) {
-        _putServer(task);
-        const QString key = taskKey(task.listId(), task.created());
-        const RecordPtr record = _recordAt(key);
-        const std::optional<qint64> baseModified =
-            record && record->base() ? record->base()->modified() : std::nullopt;
-        if (record && baseModified != task.modified()) {
-            _rebase(record, task);
-        }
-    }
-}
-
-// Records still marked as sent belong to one batch whose answer never came. When the server took
-// it, what was sent is the version the server built on, whatever the base was: it becomes the
-// base, so that another device's later edit merges field by field and its deletion stands. The
-// stamp of that version was in the lost answer, so the base has none and the answer's task
-// rebases the record; one the answer lacks is settled by the next send.
-void TodoSync::_takeSent(const TodoChanges& changes) {
-    QList<RecordPtr> sent;
-    _records.forEach([&sent](const QString&, const RecordPtr& record) {
-        if (record->sent()) {
-            sent.append(record);
-        }
-    });
-    if (sent.isEmpty()) {
-        return;
-    }
-    QHash<QString, const Task*> answered;
-    for (const Task& task : changes.tasks()) {
-        answered.insert(taskKey(task.listId(), task.created()), &task);
-    }
-    QList<SentEvidence> evidence;
-    for (const RecordPtr& record : sent) {
-        const QString key = record->key();
-        const Task* server = answered.value(key);
-        if (!server && !changes.full()) {
-            server = _serverTasks.find(key);
-        }
-        evidence.append(sentEvidence(record->base(), *record->sent(),
-                                     server ? std::optional<Task>(*server) : std::nullopt,
-                                     !changes.full(), record->late()));
-    }
-    if (!batchTaken(evidence)) {
-        return;
-    }
-    for (const RecordPtr& record : sent) {
-        // A task the server shows as sent is settled by the rebase, like any other.
-        const Task* server = answered.value(record->key());
-        if (!server || !sameContent(*server, *record->sent())) {
-            record->setBase(withModified(*record->sent(), std::nullopt));
-            record->setSent(std::nullopt);
-        }
-    }
-}
-
-// The answer holds everything: lists it lacks are gone, except those still to be made here.
-void TodoSync::_mergeFull(const TodoChanges& changes) {
-    QSet<QString> answered;
-    for (const TodoList& list : changes.lists()) {
-        answered.insert(list.id());
-    }
-    QStringList known = _lists ? _lists->keys() : QStringList();
-    _records.forEach([&known](const QString&, const RecordPtr& record) {
-        known.append(record->current().listId());
-    });
-    known.removeDuplicates();
-    for (const QString& id : known) {
-        if (!answered.contains(id) && !id.startsWith(QLatin1String("local:"))) {
-            _lostList(id);
-        }
-    }
-    _lists.emplace();
-    _serverTasks.clear();
-}
-
-void TodoSync::_mergeRemovedLists(const TodoChanges& changes) {
-    for (const QString& id : changes.removedListIds()) {
-        const bool cameBack = std::any_of(changes.lists().cbegin(), changes.lists().cend(),
-                                          [&id](const TodoList& list) { return list.id() == id; });
-        if (!cameBack) {
-            _lostList(id);
-            continue;
-        }
-        // The answer's tasks bring the list's tasks anew.
-        QStringList keys;
-        _serverTasks.forEach([&id, &keys](const QString& key, const Task& task) {
-            if (task.listId() == id) {
-                keys.append(key);
-            }
-        });
-        for (const QString& key : keys) {
-            _serverTasks.remove(key);
-        }
-    }
-}
-
-void TodoSync::_rebase(const RecordPtr& record, const Task& task) {
-    if (_recordAt(record->key()) != record) {
-        return;
-    }
-    // A copy that arrived late is what the server built on, whatever the base was.
-    const Task* late = record->lateLike(task);
-    const bool tookLate = late && sameContent(*late, task);
-    const std::optional<Task> ancestor = late ? std::optional<Task>(*late) : record->base();
-    record->clearLate();
-    if (tookLate || (record->sent() && sameContent(*record->sent(), task))) {
-        // The server took what was sent, now or earlier.
-        record->setBase(task);
-        record->setSent(std::nullopt);
-    } else if (!ancestor) {
-        // A task made elsewhere under the same id.
-        if (sameContent(record->current(), task)) {
-            _removeRecord(record);
-        } else {
-            _renumber(record);
-        }
-        return;
-    } else {
-        // Nothing of this device's own is lost when it changed nothing beyond the ancestor.
-        const bool ownChange = !sameContent(*ancestor, record->current());
-        const Merged merged = mergeTask(*ancestor, record->current(), task);
-        record->setBase(task);
-        record->setCurrent(merged.current);
-        record->setSent(std::nullopt);
-        if (merged.dropFollowers) {
-            _dropFollowers(task);
-        }
-        if (merged.overwritten && ownChange) {
-            _raiseNotice(quoted(task.name()) +
-                         QStringLiteral(" was also changed on another device, so some of your "
-                                        "changes to it were not saved."));
-        }
-    }
-    if (sameContent(record->current(), task)) {
-        _removeRecord(record);
-    } else {
-        record->setCurrent(withModified(record->current(), task.modified()));
-    }
-}
-
-void TodoSync::_renumber(const RecordPtr& record) {
-    _records.remove(record->key());
-    const Task& old = record->current();
-    const QString listId = old.listId();
-    const qint64 oldId = old.created();
-    const qint64 id = _newId(listId);
-    _add(std::make_shared<TaskRecord>(std::nullopt, withCreated(old, id), std::nullopt,
-                                      record->fromGuest()));
-    _records.forEach([&](const QString&, const RecordPtr& other) {
-        const Task& task = other->current();
-        if (task.listId() != listId || (task.prev() != oldId && task.next() != oldId)) {
-            return;
-        }
-        Task relinked = task.prev() == oldId ? task.withPrev(id) : task;
-        other->setCurrent(relinked.next() == oldId ? std::move(relinked).withNext(id)
-                                                   : std::move(relinked));
-    });
-}
-
-// Both devices started a follow-up of `task`: the local chain of follow-ups goes.
-void TodoSync::_dropFollowers(const Task& task) {
-    QSet<qint64> chain{task.created()};
-    bool removed = true;
-    while (removed) {
-        removed = false;
-        QList<RecordPtr> followers;
-        _records.forEach([&](const QString&, const RecordPtr& record) {
-            const Task& current = record->current();
-            if (!record->base() && current.listId() == task.listId() && current.prev() &&
-                chain.contains(*current.prev())) {
-                followers.append(record);
-            }
-        });
-        for (const RecordPtr& record : followers) {
-            chain.insert(record->current().created());
-            _removeRecord(record);
-            removed = true;
-        }
-    }
-}
-
-// The server showed no sign of what was sent. It may still arrive, held up on the way, so the
-// copy is kept to recognise it by, and a change it could overwrite stays pending to be sent.
-void TodoSync::_settleUnanswered() {
-    QList<RecordPtr> settled;
-    _records.forEach([&settled](const QString&, const RecordPtr& record) {
-        record->makeSentLate();
-        const Task& current = record->current();
-        const bool noChange =
-            record->base() ? sameContent(*record->base(), current) : current.deleted();
-        if (noChange && record->late().isEmpty()) {
-            settled.append(record);
-        }
-    });
-    for (const RecordPtr& record : settled) {
-        _removeRecord(record);
-    }
 }
 
 }  // namespace velmora

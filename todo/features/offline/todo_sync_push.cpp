@@ -19,10 +19,10 @@ constexpr int kConflictRetries = 5;
 
 QCoro::Task<bool> TodoSync::_push(RepositoryPtr repository) {
     const Alive alive(this);
-    const SharedSequence<ListRecordPtr> listRecords = _listRecords.values();
+    const SharedSequence<ListRecordPtr> listRecords = _state.listRecords().values();
     for (const ListRecordPtr& record : listRecords) {
         // A list deleted while an earlier record was on its way is not made again.
-        if (_listRecordAt(record->listId()) != record) {
+        if (_state.listRecordAt(record->listId()) != record) {
             continue;
         }
         const bool pushed = co_await _pushList(repository, record);
@@ -136,11 +136,11 @@ void TodoSync::_confirm(const QList<RecordPtr>& batch, const QList<quint64>& rev
                         const QList<Task>& answer) {
     for (qsizetype j = 0; j < batch.size(); ++j) {
         const RecordPtr& record = batch[j];
-        _putServer(answer[j]);
+        _state.putServer(answer[j]);
         record->setSent(std::nullopt);
         record->clearLate();
         if (record->revision() == revisions[j]) {
-            _removeRecord(record);
+            _state.removeRecord(record);
         } else {
             // Changed again while on its way: that change stays pending on the confirmed version.
             record->setBase(answer[j]);
@@ -170,11 +170,11 @@ void TodoSync::_resolve(const ApiException& error) {
         const QString key = taskKey(answerJson.requiredText(conflict, "listId", "conflict"),
                                     answerJson.requiredNumber(conflict, "created", "conflict"));
         const Json& current = memberOf(conflict, "current");
-        const RecordPtr record = _recordAt(key);
+        const RecordPtr record = _state.recordAt(key);
         if (current.is_null()) {
-            _serverTasks.remove(key);
+            _state.serverTasks().remove(key);
             if (record && record->base()) {
-                _records.remove(key);
+                _state.records().remove(key);
                 _raiseNotice(
                     quoted(record->current().name()) +
                     QStringLiteral(" no longer exists, so your change to it was not saved."));
@@ -182,16 +182,16 @@ void TodoSync::_resolve(const ApiException& error) {
             continue;
         }
         const Task task = Task::fromJson(current);
-        _putServer(task);
+        _state.putServer(task);
         if (record) {
-            _rebase(record, task);
+            _puller.rebase(record, task);
         }
     }
 }
 
 void TodoSync::_drop(const QList<RecordPtr>& batch, const ApiException& error) {
     for (const RecordPtr& record : batch) {
-        _removeRecord(record);
+        _state.removeRecord(record);
     }
     _raiseNotice(
         tr("Could not save %1: %2").arg(quoted(batch.first()->current().name()), error.message()));

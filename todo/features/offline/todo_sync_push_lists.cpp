@@ -78,21 +78,17 @@ QCoro::Task<bool> TodoSync::_listFailed(RepositoryPtr repository, ListRecordPtr 
     if (!alive.open()) {
         co_return false;
     }
-    if (_lists) {
-        _lists->insert(server->id(), *server);
-    }
+    _state.putList(*server);
     _refuseList(record, error, server->name());
     co_return true;
 }
 
 void TodoSync::_renamed(const ListRecordPtr& record, const QString& sentName,
                         const TodoList& list) {
-    if (_lists) {
-        _lists->insert(list.id(), list);
-    }
+    _state.putList(list);
     if (record->name() == sentName) {
-        if (_listRecordAt(record->listId()) == record) {
-            _listRecords.remove(record->listId());
+        if (_state.listRecordAt(record->listId()) == record) {
+            _state.listRecords().remove(record->listId());
         }
     } else {
         // Renamed again while on its way: the newer name goes in the next pass.
@@ -103,14 +99,13 @@ void TodoSync::_renamed(const ListRecordPtr& record, const QString& sentName,
 
 void TodoSync::_listMade(const ListRecordPtr& record, const TodoList& list) {
     const QString localId = record->listId();
-    if (_lists) {
-        _lists->insert(list.id(), list);
-    }
-    _renamedIds.insert(localId, list.id());
-    _listRecords.remove(localId);
+    _state.putList(list);
+    _state.listMade(localId, list.id());
+    _state.listRecords().remove(localId);
     if (record->name() != list.name()) {
-        _listRecords.insert(list.id(), std::make_shared<ListRecord>(list.id(), record->name(),
-                                                                    std::nullopt, list.version()));
+        _state.listRecords().insert(
+            list.id(),
+            std::make_shared<ListRecord>(list.id(), record->name(), std::nullopt, list.version()));
         _again = true;
     }
     _moveRecords(localId, list.id());
@@ -118,21 +113,21 @@ void TodoSync::_listMade(const ListRecordPtr& record, const TodoList& list) {
 
 void TodoSync::_moveRecords(const QString& from, const QString& to) {
     QList<RecordPtr> moving;
-    _records.forEach([&from, &moving](const QString&, const RecordPtr& record) {
+    _state.records().forEach([&from, &moving](const QString&, const RecordPtr& record) {
         if (record->current().listId() == from) {
             moving.append(record);
         }
     });
     for (const RecordPtr& record : moving) {
-        _records.remove(record->key());
+        _state.records().remove(record->key());
         record->setCurrent(withListId(record->current(), to));
-        _add(record);
+        _state.add(record);
     }
 }
 
 void TodoSync::_refuseList(const ListRecordPtr& record, const ApiException& error,
                            const std::optional<QString>& serverName) {
-    _listRecords.remove(record->listId());
+    _state.listRecords().remove(record->listId());
     if (record->isCreation()) {
         _listRefused(record, error);
     } else if (serverName) {
@@ -152,7 +147,7 @@ void TodoSync::_listRefused(const ListRecordPtr& record, const ApiException& err
     if (_defaultListId) {
         _moveRecords(record->listId(), *_defaultListId);
     } else {
-        _dropList(record->listId());
+        _state.dropList(record->listId());
     }
     _raiseNotice(
         tr("Could not create the list %1: %2").arg(quoted(record->name()), error.message()));
@@ -160,9 +155,9 @@ void TodoSync::_listRefused(const ListRecordPtr& record, const ApiException& err
 
 void TodoSync::_lostList(const QString& id) {
     const std::optional<TodoList> shown = list(id);
-    const bool pending = _hasRecordIn(id) || _listRecords.contains(id);
-    _listRecords.remove(id);
-    _dropList(id);
+    const bool pending = _state.hasRecordIn(id) || _state.listRecords().contains(id);
+    _state.listRecords().remove(id);
+    _state.dropList(id);
     if (!pending) {
         return;
     }

@@ -71,7 +71,7 @@ QCoro::Task<bool> TodoSync::_runPasses(RepositoryPtr repository) {
             if (!alive.open() || _loadError) {
                 co_return ok;
             }
-            _settleUnanswered();
+            _puller.settleUnanswered();
         }
         const bool pushed = co_await _push(repository);
         if (!alive.open() || !pushed) {
@@ -109,7 +109,7 @@ void TodoSync::_endRun(bool ok) {
 
 bool TodoSync::_anySent() const {
     bool found = false;
-    _records.forEach([&found](const QString&, const RecordPtr& record) {
+    _state.records().forEach([&found](const QString&, const RecordPtr& record) {
         found = found || record->sent().has_value();
     });
     return found;

@@ -16,8 +16,8 @@ QCoro::Task<void> TodoSync::moveTask(Task task, QString targetListId) {
     }
     const QString source = currentListId(task.listId());
     const QString target = currentListId(targetListId);
-    const Task* server = _serverTasks.find(taskKey(source, task.created()));
-    if (!server || _hasRecordIn(source) || _isUnmade(target)) {
+    const Task* server = _state.serverTasks().find(taskKey(source, task.created()));
+    if (!server || _state.hasRecordIn(source) || _state.isUnmade(target)) {
         throw ApiException::unsentChanges();
     }
     co_await repository->move(*server, target);
@@ -34,8 +34,8 @@ QCoro::Task<void> TodoSync::deleteList(QString listId) {
         co_return;
     }
     const QString id = currentListId(listId);
-    if (!_isUnmade(id)) {
-        const TodoList* list = _lists ? _lists->find(id) : nullptr;
+    if (!_state.isUnmade(id)) {
+        const TodoList* list = _state.lists() ? _state.lists()->find(id) : nullptr;
         if (!list) {
             co_return;
         }
@@ -44,8 +44,8 @@ QCoro::Task<void> TodoSync::deleteList(QString listId) {
             co_return;
         }
     }
-    _listRecords.remove(id);
-    _dropList(id);
+    _state.listRecords().remove(id);
+    _state.dropList(id);
     _edited();
 }
 

@@ -12,8 +12,8 @@ namespace velmora {
 
 namespace {
 
-// What `_putServer` of every task into an empty map gives; needs no engine, so it may run on
-// another thread.
+// What `SyncState::putServer` of every task into an empty map gives; needs no engine, so it may run
+// on another thread.
 OrderedMap<Task> keyed(const SharedSequence<Task>& tasks) {
     OrderedMap<Task> table;
     table.reserve(tasks.size());
@@ -90,11 +90,11 @@ QCoro::Task<void> TodoSync::start() {
     }
     _reading = false;
     if (isGuest()) {
-        if (!_lists || _lists->isEmpty()) {
-            _lists.emplace();
-            _lists->insert(QStringLiteral("local"),
-                           TodoList(QStringLiteral("local"), QStringLiteral("Todo"),
-                                    QStringLiteral("owner"), 0));
+        if (!_state.lists() || _state.lists()->isEmpty()) {
+            _state.lists().emplace();
+            _state.lists()->insert(QStringLiteral("local"),
+                                   TodoList(QStringLiteral("local"), QStringLiteral("Todo"),
+                                            QStringLiteral("owner"), 0));
             _defaultListId = QStringLiteral("local");
         }
         _notifyChanged();
@@ -130,9 +130,9 @@ void TodoSync::_restore(const CacheSnapshot& snapshot) {
 }
 
 void TodoSync::_restore(const CacheSnapshot& snapshot, OrderedMap<Task> serverTasks) {
-    _lists.emplace();
+    _state.lists().emplace();
     for (const TodoList& list : snapshot.lists()) {
-        _lists->insert(list.id(), list);
+        _state.lists()->insert(list.id(), list);
     }
     if (isGuest()) {
         _guestOwner = snapshot.owner();
@@ -140,14 +140,14 @@ void TodoSync::_restore(const CacheSnapshot& snapshot, OrderedMap<Task> serverTa
     _defaultListId = snapshot.defaultListId();
     _preferences = snapshot.preferences();
     _preferencePatch = snapshot.preferencePatch();
-    _serverTasks = std::move(serverTasks);
-    _records.clear();
+    _state.serverTasks() = std::move(serverTasks);
+    _state.records().clear();
     for (const TaskRecord& record : snapshot.records()) {
-        _add(std::make_shared<TaskRecord>(record));
+        _state.add(std::make_shared<TaskRecord>(record));
     }
-    _listRecords.clear();
+    _state.listRecords().clear();
     for (const ListRecord& record : snapshot.listRecords()) {
-        _listRecords.insert(record.listId(), std::make_shared<ListRecord>(record));
+        _state.listRecords().insert(record.listId(), std::make_shared<ListRecord>(record));
     }
     _notifyChanged();
 }
@@ -155,17 +155,17 @@ void TodoSync::_restore(const CacheSnapshot& snapshot, OrderedMap<Task> serverTa
 CacheSnapshot TodoSync::_snapshot(const std::optional<QString>& owner) const {
     // Records are mutable, so they are copied; tasks are immutable and shared.
     QList<TaskRecord> records;
-    records.reserve(_records.size());
-    for (const RecordPtr& record : _records.values()) {
+    records.reserve(_state.records().size());
+    for (const RecordPtr& record : _state.records().values()) {
         records.append(*record);
     }
     QList<ListRecord> listRecords;
-    listRecords.reserve(_listRecords.size());
-    for (const ListRecordPtr& record : _listRecords.values()) {
+    listRecords.reserve(_state.listRecords().size());
+    for (const ListRecordPtr& record : _state.listRecords().values()) {
         listRecords.append(*record);
     }
-    return CacheSnapshot(_lists ? _lists->values().toList() : QList<TodoList>(),
-                         _serverTasks.values(), std::move(records), std::move(listRecords),
+    return CacheSnapshot(_state.lists() ? _state.lists()->values().toList() : QList<TodoList>(),
+                         _state.serverTasks().values(), std::move(records), std::move(listRecords),
                          _defaultListId, owner, _preferences, _preferencePatch);
 }
 

@@ -1,0 +1,196 @@
+#include "todo/features/offline/sync_state.h"
+
+#include "todo/features/offline/task_key.h"
+
+namespace velmora {
+
+QList<TodoList> SyncState::shownLists() const {
+    QList<TodoList> shown;
+    if (!_lists) {
+        return shown;
+    }
+    _lists->forEach([this, &shown](const QString& id, const TodoList& list) {
+        const ListRecordPtr record = listRecordAt(id);
+        shown.append(record ? list.withName(record->name()) : list);
+    });
+    _listRecords.forEach([&shown](const QString&, const ListRecordPtr& record) {
+        if (record->isCreation()) {
+            shown.append(TodoList(record->listId(), record->name(), QStringLiteral("owner"), 0));
+        }
+    });
+    return shown;
+}
+
+std::optional<TodoList> SyncState::list(const QString& listId) const {
+    if (!_lists) {
+        return std::nullopt;
+    }
+    const QString id = currentListId(listId);
+    const ListRecordPtr record = listRecordAt(id);
+    if (const TodoList* list = _lists->find(id)) {
+        return record ? list->withName(record->name()) : *list;
+    }
+    if (record && record->isCreation()) {
+        return TodoList(record->listId(), record->name(), QStringLiteral("owner"), 0);
+    }
+    return std::nullopt;
+}
+
+QString SyncState::currentListId(const QString& id) const {
+    return _renamedIds.value(id, id);
+}
+
+QList<Task> SyncState::tasksFor(const QString& listId, const QDateTime& now) const {
+    const QString id = currentListId(listId);
+    QList<Task> shown;
+    QHash<QString, const Task*> pending;
+    _records.forEach([&id, &pending](const QString& key, const RecordPtr& record) {
+        if (record->current().listId() == id) {
+            pending.insert(key, &record->current());
+        }
+    });
+    const auto show = [this, &shown, &now](const Task& task) {
+        if (!task.deleted()) {
+            shown.append(_defaultDues.shown(task, now));
+        }
+    };
+    _serverTasks.forEach([&](const QString& key, const Task& task) {
+        if (task.listId() != id) {
+            return;
+        }
+        const auto found = pending.constFind(key);
+        if (found == pending.cend()) {
+            show(task);
+            return;
+        }
+        show(**found);
+        pending.erase(found);
+    });
+    _records.forEach([&](const QString& key, const RecordPtr&) {
+        if (const auto found = pending.constFind(key); found != pending.cend()) {
+            show(**found);
+        }
+    });
+    return shown;
+}
+
+void SyncState::forEachTask(const std::function<void(const Task&)>& visit,
+                            const QDateTime& now) const {
+    QHash<QString, const Task*> pending;
+    _records.forEach([&pending](const QString& key, const RecordPtr& record) {
+        pending.insert(key, &record->current());
+    });
+    const auto show = [this, &visit, &now](const Task& task) {
+        if (!task.deleted()) {
+            visit(_defaultDues.shown(task, now));
+        }
+    };
+    _serverTasks.forEach([&](const QString& key, const Task& task) {
+        // Most tasks have no pending change; skip hashing their keys once none is left.
+        const auto found = pending.isEmpty() ? pending.cend() : pending.constFind(key);
+        if (found == pending.cend()) {
+            show(task);
+            return;
+        }
+        show(**found);
+        pending.erase(found);
+    });
+    _records.forEach([&](const QString& key, const RecordPtr&) {
+        if (const auto found = pending.constFind(key); found != pending.cend()) {
+            show(**found);
+        }
+    });
+}
+
+std::optional<Task> SyncState::task(const QString& listId, qint64 created) const {
+    const QString key = taskKey(currentListId(listId), created);
+    if (const RecordPtr record = recordAt(key)) {
+        return record->current().deleted() ? std::nullopt : std::optional<Task>(record->current());
+    }
+    const Task* server = _serverTasks.find(key);
+    return server && !server->deleted() ? std::optional<Task>(*server) : std::nullopt;
+}
+
+SyncState::RecordPtr SyncState::recordAt(const QString& key) const {
+    const RecordPtr* record = _records.find(key);
+    return record ? *record : nullptr;
+}
+
+SyncState::ListRecordPtr SyncState::listRecordAt(const QString& id) const {
+    const ListRecordPtr* record = _listRecords.find(id);
+    return record ? *record : nullptr;
+}
+
+bool SyncState::hasRecordIn(const QString& listId) const {
+    bool found = false;
+    _records.forEach([&listId, &found](const QString&, const RecordPtr& record) {
+        found = found || record->current().listId() == listId;
+    });
+    return found;
+}
+
+bool SyncState::isUnmade(const QString& id) const {
+    const ListRecordPtr record = listRecordAt(id);
+    return record && record->isCreation();
+}
+
+bool SyncState::holds(const QString& key) const {
+    return _serverTasks.contains(key) || _records.contains(key);
+}
+
+void SyncState::add(RecordPtr record) {
+    const QString key = record->key();
+    _records.insert(key, std::move(record));
+}
+
+void SyncState::removeRecord(const RecordPtr& record) {
+    const QString key = record->key();
+    if (recordAt(key) == record) {
+        _records.remove(key);
+    }
+}
+
+void SyncState::putServer(const Task& task) {
+    const QString key = taskKey(task.listId(), task.created());
+    if (task.deleted()) {
+        _serverTasks.remove(key);
+    } else {
+        _serverTasks.insert(key, task);
+    }
+}
+
+void SyncState::putList(const TodoList& list) {
+    if (_lists) {
+        _lists->insert(list.id(), list);
+    }
+}
+
+void SyncState::dropList(const QString& id) {
+    if (_lists) {
+        _lists->remove(id);
+    }
+    QStringList serverKeys;
+    _serverTasks.forEach([&id, &serverKeys](const QString& key, const Task& task) {
+        if (task.listId() == id) {
+            serverKeys.append(key);
+        }
+    });
+    for (const QString& key : serverKeys) {
+        _serverTasks.remove(key);
+    }
+    QStringList recordKeys;
+    _records.forEach([&id, &recordKeys](const QString& key, const RecordPtr& record) {
+        if (record->current().listId() == id) {
+            recordKeys.append(key);
+        }
+    });
+    for (const QString& key : recordKeys) {
+        _records.remove(key);
+    }
+}
+
+void SyncState::listMade(const QString& localId, const QString& serverId) {
+    _renamedIds.insert(localId, serverId);
+}
+
+}  // namespace velmora

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "todo/features/lists/todo_list.h"
+#include "todo/features/offline/list_record.h"
+#include "todo/features/offline/ordered_map.h"
+#include "todo/features/offline/task_record.h"
+#include "todo/features/tasks/default_due_cache.h"
+#include "todo/features/tasks/task.h"
+
+namespace velmora {
+
+/// What the sync engine holds in memory: the server's lists and tasks, the pending records of
+/// tasks and lists, and the ids the server gave to lists created here; with the queries that
+/// show them as the user sees them (pending changes applied). The engine owns it and changes
+/// it; the queries change nothing.
+class SyncState {
+public:
+    using RecordPtr = std::shared_ptr<TaskRecord>;
+    using ListRecordPtr = std::shared_ptr<ListRecord>;
+
+    /// The lists have been loaded (from the device or the server).
+    bool loaded() const { return _lists.has_value(); }
+    /// The server's lists with pending renames, then the lists created here and not yet on the
+    /// server. Empty while not loaded.
+    QList<TodoList> shownLists() const;
+    /// The list as `shownLists` shows it; a "local:" id of a list the server has made finds it.
+    std::optional<TodoList> list(const QString& listId) const;
+    /// The server's id of a list created here once the server has made it, else `id`.
+    QString currentListId(const QString& id) const;
+    /// The live tasks of a list: the server's order, then new tasks; pending changes shown. An
+    /// undated repeating task is shown with its next due date at `now`.
+    QList<Task> tasksFor(const QString& listId, const QDateTime& now) const;
+    /// `visit` with every live task of every list as `tasksFor` shows it, in one pass.
+    void forEachTask(const std::function<void(const Task&)>& visit, const QDateTime& now) const;
+    /// The task as shown, or none when there is none or it is deleted.
+    std::optional<Task> task(const QString& listId, qint64 created) const;
+
+    RecordPtr recordAt(const QString& key) const;
+    ListRecordPtr listRecordAt(const QString& id) const;
+    /// Some pending task record is in the list.
+    bool hasRecordIn(const QString& listId) const;
+    /// A list created here that the server has not made yet.
+    bool isUnmade(const QString& id) const;
+    /// A server task or a record is stored under `key`.
+    bool holds(const QString& key) const;
+
+    // The stores themselves, for the engine's steps that rework them.
+    std::optional<OrderedMap<TodoList>>& lists() { return _lists; }
+    const std::optional<OrderedMap<TodoList>>& lists() const { return _lists; }
+    /// The server's version of every task, tombstones excluded.
+    OrderedMap<Task>& serverTasks() { return _serverTasks; }
+    const OrderedMap<Task>& serverTasks() const { return _serverTasks; }
+    OrderedMap<RecordPtr>& records() { return _records; }
+    const OrderedMap<RecordPtr>& records() const { return _records; }
+    OrderedMap<ListRecordPtr>& listRecords() { return _listRecords; }
+    const OrderedMap<ListRecordPtr>& listRecords() const { return _listRecords; }
+
+    /// Stores the record under its key, replacing any there.
+    void add(RecordPtr record);
+    /// Removes the record only while it is the one stored under its key.
+    void removeRecord(const RecordPtr& record);
+    /// Keeps the server's version of a task; a deleted one is forgotten.
+    void putServer(const Task& task);
+    /// Keeps the server's version of a list once the lists are loaded.
+    void putList(const TodoList& list);
+    /// Forgets the list with its server tasks and task records.
+    void dropList(const QString& id);
+    /// The server made the list created here as `localId` under `serverId`.
+    void listMade(const QString& localId, const QString& serverId);
+
+private:
+    std::optional<OrderedMap<TodoList>> _lists;
+    OrderedMap<Task> _serverTasks;
+    OrderedMap<RecordPtr> _records;
+    OrderedMap<ListRecordPtr> _listRecords;
+    // A list created here: its "local:" id → the id the server gave it.
+    QHash<QString, QString> _renamedIds;
+    // Undated tasks as lists show them.
+    mutable DefaultDueCache _defaultDues;
+};
+
+}  // namespace velmora
