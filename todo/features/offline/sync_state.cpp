@@ -43,42 +43,24 @@ QString SyncState::currentListId(const QString& id) const {
 QList<Task> SyncState::tasksFor(const QString& listId, const QDateTime& now) const {
     const QString id = currentListId(listId);
     QList<Task> shown;
-    QHash<QString, const Task*> pending;
-    _records.forEach([&id, &pending](const QString& key, const RecordPtr& record) {
-        if (record->current().listId() == id) {
-            pending.insert(key, &record->current());
-        }
-    });
-    const auto show = [this, &shown, &now](const Task& task) {
-        if (!task.deleted()) {
-            shown.append(_defaultDues.shown(task, now));
-        }
-    };
-    _serverTasks.forEach([&](const QString& key, const Task& task) {
-        if (task.listId() != id) {
-            return;
-        }
-        const auto found = pending.constFind(key);
-        if (found == pending.cend()) {
-            show(task);
-            return;
-        }
-        show(**found);
-        pending.erase(found);
-    });
-    _records.forEach([&](const QString& key, const RecordPtr&) {
-        if (const auto found = pending.constFind(key); found != pending.cend()) {
-            show(**found);
-        }
-    });
+    _visitLive(
+        &id, [&shown](const Task& task) { shown.append(task); }, now);
     return shown;
 }
 
 void SyncState::forEachTask(const std::function<void(const Task&)>& visit,
                             const QDateTime& now) const {
+    _visitLive(nullptr, visit, now);
+}
+
+void SyncState::_visitLive(const QString* listId, const std::function<void(const Task&)>& visit,
+                           const QDateTime& now) const {
+    const auto inList = [listId](const Task& task) { return !listId || task.listId() == *listId; };
     QHash<QString, const Task*> pending;
-    _records.forEach([&pending](const QString& key, const RecordPtr& record) {
-        pending.insert(key, &record->current());
+    _records.forEach([&](const QString& key, const RecordPtr& record) {
+        if (inList(record->current())) {
+            pending.insert(key, &record->current());
+        }
     });
     const auto show = [this, &visit, &now](const Task& task) {
         if (!task.deleted()) {
@@ -86,6 +68,9 @@ void SyncState::forEachTask(const std::function<void(const Task&)>& visit,
         }
     };
     _serverTasks.forEach([&](const QString& key, const Task& task) {
+        if (!inList(task)) {
+            return;
+        }
         // Most tasks have no pending change; skip hashing their keys once none is left.
         const auto found = pending.isEmpty() ? pending.cend() : pending.constFind(key);
         if (found == pending.cend()) {

@@ -77,6 +77,11 @@ public:
     void listMade(const QString& localId, const QString& serverId);
 
 private:
+    // The live tasks as shown: the server's order with pending changes over it, then tasks only
+    // pending here; only those of `*listId` when one is given.
+    void _visitLive(const QString* listId, const std::function<void(const Task&)>& visit,
+                    const QDateTime& now) const;
+
     std::optional<OrderedMap<TodoList>> _lists;
     OrderedMap<Task> _serverTasks;
     OrderedMap<RecordPtr> _records;

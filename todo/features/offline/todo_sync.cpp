@@ -4,7 +4,6 @@
 
 #include "core/async/detach.h"
 #include "todo/features/offline/task_key.h"
-#include "todo/features/tasks/repeating_tasks.h"
 
 namespace velmora {
 

@@ -10,10 +10,10 @@
 #include "core/api/token_store.h"
 #include "core/storage/sqlite_key_value_store.h"
 #include "core/tests/support/await_task.h"
+#include "core/tests/support/manual_timer.h"
 #include "core/tests/support/reference_server.h"
 #include "todo/features/lists/todo_repository.h"
 #include "todo/features/offline/prefs_cache_store.h"
-#include "core/tests/support/manual_timer.h"
 #include "todo/features/offline/todo_sync.h"
 
 namespace velmora::testing {
