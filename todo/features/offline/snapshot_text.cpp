@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -161,6 +162,10 @@ private:
         _task(record.current());
         _out += ",\"sent\":";
         _optionalTask(record.sent());
+        if (record.sent() && record.sentBatch() != 0) {
+            _out += ",\"sentBatch\":";
+            _out += std::to_string(record.sentBatch());
+        }
         if (!record.late().isEmpty()) {
             _out += ",\"late\":";
             _array(record.late(), [this](const Task& task) { _task(task); });

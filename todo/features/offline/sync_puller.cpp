@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <map>
 
 #include "todo/features/lists/todo_changes.h"
 #include "todo/features/offline/merge_rules.h"
@@ -48,27 +49,35 @@ void SyncPuller::merge(const TodoChanges& changes, int historyDays) {
     }
 }
 
-// Records still marked as sent belong to one batch whose answer never came. When the server took
-// it, what was sent is the version the server built on, whatever the base was: it becomes the
-// base, so that another device's later edit merges field by field and its deletion stands. The
-// stamp of that version was in the lost answer, so the base has none and the answer's task
-// rebases the record; one the answer lacks is settled by the next send.
+// Records still marked as sent belong to requests whose answer never came, told apart by their
+// numbers; the server took each request whole or not at all. When it took one, what was sent is
+// the version the server built on, whatever the base was: it becomes the base, so that another
+// device's later edit merges field by field and its deletion stands. The stamp of that version
+// was in the lost answer, so the base has none and the answer's task rebases the record; one the
+// answer lacks is settled by the next send.
 void SyncPuller::_takeSent(const TodoChanges& changes) {
-    QList<RecordPtr> sent;
-    _state.records().forEach([&sent](const QString&, const RecordPtr& record) {
+    std::map<quint64, QList<RecordPtr>> batches;
+    _state.records().forEach([&batches](const QString&, const RecordPtr& record) {
         if (record->sent()) {
-            sent.append(record);
+            batches[record->sentBatch()].append(record);
         }
     });
-    if (sent.isEmpty()) {
+    if (batches.empty()) {
         return;
     }
     QHash<QString, const Task*> answered;
     for (const Task& task : changes.tasks()) {
         answered.insert(taskKey(task.listId(), task.created()), &task);
     }
+    for (const auto& [number, batch] : batches) {
+        _takeSentBatch(batch, changes, answered);
+    }
+}
+
+void SyncPuller::_takeSentBatch(const QList<RecordPtr>& batch, const TodoChanges& changes,
+                                const QHash<QString, const Task*>& answered) {
     QList<SentEvidence> evidence;
-    for (const RecordPtr& record : sent) {
+    for (const RecordPtr& record : batch) {
         const QString key = record->key();
         const Task* server = answered.value(key);
         if (!server && !changes.full()) {
@@ -81,7 +90,7 @@ void SyncPuller::_takeSent(const TodoChanges& changes) {
     if (!batchTaken(evidence)) {
         return;
     }
-    for (const RecordPtr& record : sent) {
+    for (const RecordPtr& record : batch) {
         // A task the server shows as sent is settled by the rebase, like any other.
         const Task* server = answered.value(record->key());
         if (!server || !sameContent(*server, *record->sent())) {

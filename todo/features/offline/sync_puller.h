@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -42,6 +44,8 @@ public:
 
 private:
     void _takeSent(const TodoChanges& changes);
+    void _takeSentBatch(const QList<RecordPtr>& batch, const TodoChanges& changes,
+                        const QHash<QString, const Task*>& answered);
     void _mergeFull(const TodoChanges& changes);
     void _mergeRemovedLists(const TodoChanges& changes);
     void _renumber(const RecordPtr& record);

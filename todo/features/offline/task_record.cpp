@@ -54,11 +54,17 @@ void TaskRecord::setCurrent(Task current) {
     ++_revision;
 }
 
+void TaskRecord::setSent(std::optional<Task> sent, quint64 batch) {
+    _sent = std::move(sent);
+    _sentBatch = _sent ? batch : 0;
+}
+
 void TaskRecord::makeSentLate() {
     if (!_sent) {
         return;
     }
     _late.append(*std::exchange(_sent, std::nullopt));
+    _sentBatch = 0;
     if (_late.size() > kMostLate) {
         _late.removeFirst();
     }
@@ -88,6 +94,9 @@ Json TaskRecord::toJson() const {
     json["base"] = jsonOf(_base);
     json["current"] = _current.toJson();
     json["sent"] = jsonOf(_sent);
+    if (_sent && _sentBatch != 0) {
+        json["sentBatch"] = _sentBatch;
+    }
     if (!_late.isEmpty()) {
         Json late = Json::array();
         for (const Task& task : _late) {
@@ -108,6 +117,9 @@ TaskRecord TaskRecord::fromJson(const Json& json) {
     TaskRecord record(optionalTask(json, "base"), Task::fromJson(current),
                       optionalTask(json, "sent"),
                       storedJson.optionalBoolean(json, "fromGuest", kWhat));
+    // Any number does: it only tells the requests of one push apart.
+    const std::optional<qint64> batch = storedJson.optionalInteger(json, "sentBatch", kWhat);
+    record.setSent(record._sent, quint64(batch.value_or(0)));
     record._late = lateTasks(json);
     return record;
 }

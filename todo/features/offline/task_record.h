@@ -19,6 +19,9 @@ public:
     const std::optional<Task>& base() const { return _base; }
     const Task& current() const { return _current; }
     const std::optional<Task>& sent() const { return _sent; }
+    /// The number of the request `sent` belongs to among those of one push, 0 when unknown. One
+    /// write can mark several requests ahead; the server takes each whole or not at all.
+    quint64 sentBatch() const { return _sentBatch; }
     /// Copies sent earlier whose answer never came and of which the server showed no sign: one
     /// of them may still reach the server, held up on the way. Newest last.
     const QList<Task>& late() const { return _late; }
@@ -31,24 +34,26 @@ public:
 
     void setBase(std::optional<Task> base) { _base = std::move(base); }
     void setCurrent(Task current);
-    void setSent(std::optional<Task> sent) { _sent = std::move(sent); }
+    void setSent(std::optional<Task> sent, quint64 batch = 0);
     /// Moves the sent copy, if any, to the late ones.
     void makeSentLate();
     void clearLate() { _late.clear(); }
     /// The late copy `task` is, or looks built on, if any.
     const Task* lateLike(const Task& task) const;
 
-    /// "base", "current", "sent", "late" only when there are late copies, and "fromGuest" only
-    /// when true.
+    /// "base", "current", "sent", "sentBatch" only when known, "late" only when there are late
+    /// copies, and "fromGuest" only when true.
     Json toJson() const;
     /// Throws TypeError unless "current" is a task object, "base" and "sent" are task objects or
-    /// null, "late" is an array of task objects or null, and "fromGuest" is a boolean or null.
+    /// null, "sentBatch" is a whole number or null, "late" is an array of task objects or null,
+    /// and "fromGuest" is a boolean or null.
     static TaskRecord fromJson(const Json& json);
 
 private:
     std::optional<Task> _base;
     Task _current;
     std::optional<Task> _sent;
+    quint64 _sentBatch = 0;
     QList<Task> _late;
     bool _fromGuest;
     quint64 _revision = 0;

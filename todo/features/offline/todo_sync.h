@@ -34,6 +34,7 @@
 namespace velmora {
 
 class ApiException;
+class SentMarks;
 class TodoRepository;
 
 /// The in-memory store of one user's lists and tasks, and the engine that keeps it in step with
@@ -158,7 +159,10 @@ private:
     using RepositoryPtr = std::shared_ptr<TodoRepository>;
     struct Batch {
         QList<RecordPtr> records;
+        // More than one group of new tasks.
         bool packed = false;
+        // Only new tasks, none of which went alone after a refused packed batch.
+        bool allNew = false;
     };
     class Candidates;
     /// Taken by a step before it waits: afterwards it tells whether the engine still exists,
@@ -184,6 +188,8 @@ private:
     QCoro::Task<bool> _push(RepositoryPtr repository);
     QCoro::Task<bool> _pushTasks(RepositoryPtr repository);
     Batch _nextBatch(const RecordSet& done, const RecordSet& alone) const;
+    void _markAhead(SentMarks& marks, const Batch& batch, const RecordSet& done,
+                    const RecordSet& alone) const;
     void _confirm(const QList<RecordPtr>& batch, const QList<quint64>& revisions,
                   const QList<Task>& answer);
     void _clearSent(const QList<RecordPtr>& batch);

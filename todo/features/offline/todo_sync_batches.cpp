@@ -14,13 +14,10 @@ constexpr qsizetype kBatchLimit = 500;
 }  // namespace
 
 /// The pending records in the records' order, with the series links among them (links never
-/// cross lists).
+/// cross lists). Most records link to nothing, so only linked ones are indexed.
 class TodoSync::Candidates {
 public:
     explicit Candidates(QList<RecordPtr> records) : _records(std::move(records)) {
-        for (qsizetype i = 0; i < _records.size(); ++i) {
-            _byKey.insert(_records[i]->key(), i);
-        }
         for (qsizetype i = 0; i < _records.size(); ++i) {
             const Task& task = _records[i]->current();
             for (const std::optional<qint64>& link : {task.next(), task.prev()}) {
@@ -28,6 +25,12 @@ public:
                     _pointingAt[taskKey(task.listId(), *link)].append(i);
                 }
             }
+        }
+        if (_pointingAt.isEmpty()) {
+            return;
+        }
+        for (qsizetype i = 0; i < _records.size(); ++i) {
+            _byKey.insert(_records[i]->key(), i);
         }
     }
 
@@ -38,6 +41,9 @@ public:
     /// The candidates reachable from `start` through series links, in the order found, at most a
     /// request's worth.
     QList<qsizetype> linkedTo(qsizetype start) const {
+        if (_pointingAt.isEmpty()) {
+            return {start};
+        }
         QList<qsizetype> group{start};
         QSet<qsizetype> found{start};
         QList<qsizetype> unexpanded{start};
@@ -109,7 +115,9 @@ TodoSync::Batch TodoSync::_nextBatch(const RecordSet& done, const RecordSet& alo
             continue;
         }
         const QList<qsizetype> group = candidates.linkedTo(i);
-        seen.unite(QSet<qsizetype>(group.cbegin(), group.cend()));
+        for (const qsizetype member : group) {
+            seen.insert(member);
+        }
         if (std::any_of(group.cbegin(), group.cend(), sentBefore)) {
             continue;
         }
@@ -128,6 +136,7 @@ TodoSync::Batch TodoSync::_nextBatch(const RecordSet& done, const RecordSet& alo
             break;
         }
     }
+    batch.allNew = packing;
     return batch;
 }
 

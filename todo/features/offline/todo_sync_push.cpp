@@ -1,4 +1,5 @@
 #include <QCoroFuture>
+#include <QScopeGuard>
 #include <QSet>
 
 #include "core/api/api_exception.h"
@@ -6,6 +7,7 @@
 #include "todo/features/lists/todo_repository.h"
 #include "todo/features/offline/merge_rules.h"
 #include "todo/features/offline/quoted.h"
+#include "todo/features/offline/sent_marks.h"
 #include "todo/features/offline/task_key.h"
 #include "todo/features/offline/todo_sync.h"
 
@@ -41,30 +43,41 @@ QCoro::Task<bool> TodoSync::_pushTasks(RepositoryPtr repository) {
     const Alive alive(this);
     RecordSet done;
     RecordSet alone;
+    SentMarks marks;
+    // Marks of requests that never left would make the next run ask the server first.
+    const auto unsent = qScopeGuard([&marks] { marks.clearUnsent(); });
     int conflicts = 0;
-    // What a batch's answer changed is saved by the write that marks the next batch as sent,
-    // or, after the last one, by a write of its own: one snapshot write per batch.
+    // What a batch's answer changed is saved by the next write that marks batches as sent, or,
+    // after the last batch, by a write of its own.
     bool unsaved = false;
     while (!_closed) {
         const Batch batch = _nextBatch(done, alone);
         if (batch.records.isEmpty()) {
+            marks.clearUnsent();
             if (unsaved) {
                 _persist();
             }
             co_return true;
         }
+        std::optional<QFuture<bool>> marked;
+        if (!marks.covers(batch.records)) {
+            _markAhead(marks, batch, done, alone);
+            marked = _persist();
+        }
+        marks.sending(batch.records);
         QList<quint64> revisions;
         QList<TaskChange> changes;
         for (const RecordPtr& record : batch.records) {
             revisions.append(record->revision());
-            record->setSent(record->current());
             changes.append(
-                {record->current(), record->base() ? record->base()->modified() : std::nullopt});
+                {*record->sent(), record->base() ? record->base()->modified() : std::nullopt});
             _unanswered.insert(record);
         }
-        co_await QFuture<void>(_persist());
-        if (!alive.open()) {
-            co_return false;
+        if (marked) {
+            co_await QFuture<void>(*marked);
+            if (!alive.open()) {
+                co_return false;
+            }
         }
         std::optional<ApiException> refusal;
         try {
@@ -130,6 +143,23 @@ QCoro::Task<bool> TodoSync::_pushTasks(RepositoryPtr repository) {
         _notifyChanged();
     }
     co_return false;
+}
+
+// Marks `batch`, and when it is all new tasks, the batches of new tasks that follow it, so that
+// one write before the first request covers them all. A batch that turns out otherwise is
+// marked again, with a write of its own, before it goes.
+void TodoSync::_markAhead(SentMarks& marks, const Batch& batch, const RecordSet& done,
+                          const RecordSet& alone) const {
+    marks.mark(batch.records);
+    RecordSet planned = done;
+    Batch next = batch;
+    while (next.allNew) {
+        planned.insert(next.records.cbegin(), next.records.cend());
+        next = _nextBatch(planned, alone);
+        if (next.allNew) {
+            marks.mark(next.records);
+        }
+    }
 }
 
 void TodoSync::_confirm(const QList<RecordPtr>& batch, const QList<quint64>& revisions,

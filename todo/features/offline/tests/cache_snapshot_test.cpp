@@ -71,7 +71,7 @@ TEST(CacheSnapshot, WrittenTextIsExactlyTheDumpedDocument) {
     for (int copies = 1; copies <= 2; ++copies) {
         for (int i = 0; i < copies; ++i) {
             records[copies].makeSentLate();
-            records[copies].setSent(records[i].current());
+            records[copies].setSent(records[i].current(), copies);
         }
     }
     const CacheSnapshot snapshot({TodoList(awkward, awkward, "owner", -1)}, tasks, records,

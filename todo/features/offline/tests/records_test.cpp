@@ -36,6 +36,29 @@ TEST(TaskRecord, WritesFromGuestOnlyWhenTrue) {
     EXPECT_EQ(read.current(), kTask);
 }
 
+// The number tells apart requests marked as sent by one write; it means nothing without a copy.
+TEST(TaskRecord, KeepsTheNumberOfTheRequestItsSentCopyBelongsTo) {
+    TaskRecord record(std::nullopt, kTask);
+    record.setSent(kTask, 3);
+    const Json json = record.toJson();
+    EXPECT_EQ(json["sentBatch"], 3);
+    EXPECT_EQ(TaskRecord::fromJson(json).sentBatch(), 3u);
+
+    Json unnumbered = json;
+    unnumbered.erase("sentBatch");
+    EXPECT_EQ(TaskRecord::fromJson(unnumbered).sentBatch(), 0u);
+    Json unsent = json;
+    unsent["sent"] = nullptr;
+    EXPECT_EQ(TaskRecord::fromJson(unsent).sentBatch(), 0u);
+
+    record.makeSentLate();
+    EXPECT_EQ(record.sentBatch(), 0u);
+    EXPECT_FALSE(record.toJson().contains("sentBatch"));
+    record.setSent(kTask, 4);
+    record.setSent(std::nullopt, 5);
+    EXPECT_EQ(record.sentBatch(), 0u);
+}
+
 TEST(TaskRecord, ReadingRejectsEveryOtherShape) {
     const Json task = kTask.toJson();
     const Json shapes[] = {
@@ -46,6 +69,8 @@ TEST(TaskRecord, ReadingRejectsEveryOtherShape) {
         {{"current", task}, {"base", Json::array()}},
         {{"current", task}, {"sent", 5}},
         {{"current", task}, {"fromGuest", "yes"}},
+        {{"current", task}, {"sent", task}, {"sentBatch", "2"}},
+        {{"current", task}, {"sent", task}, {"sentBatch", 2.5}},
         {{"current", {{"created", 1}}}},
         {{"current", task}, {"late", task}},
         {{"current", task}, {"late", Json::array({1})}},

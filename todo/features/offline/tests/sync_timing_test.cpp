@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QSet>
 #include <functional>
 #include <vector>
 
@@ -377,6 +378,55 @@ TEST_F(SyncTimingTest, AfterAnUnansweredBatchTheNextRunAsksTheServerBeforeSendin
         TodoSync& other = phone.open(c.user, _server.baseUrl(), token);
         EXPECT_EQ(line(namesIn(other, *other.defaultListId())),
                   c.laterName.value_or("Buy soil").toStdString());
+    }
+}
+
+// Many new tasks go in several requests, all marked as sent by one write before the first. When
+// the program is killed with the second request unanswered, the next start judges each request
+// on its own: the two the server took stand, and only the one that never left is sent.
+TEST_F(SyncTimingTest, RequestsMarkedTogetherAreEachJudgedOnTheirOwnAfterAKill) {
+    constexpr int kTasks = 1200;  // three requests: 500, 500 and 200
+    TodoSync& laptop = online();
+    QList<Task> tasks;
+    for (int i = 0; i < kTasks; ++i) {
+        tasks.append(laptop.newTask(*laptop.defaultListId()).withName(QString::number(i)));
+    }
+    _proxy.enqueue({Fault::None, Fault::DropAfterServer});
+    _proxy.clearRecords();
+    laptop.save(tasks);
+    settle();
+    ASSERT_EQ(line(requests()), line({kPush, kPush}));
+    // The program is killed: it leaves no copy of what it holds now.
+    ASSERT_TRUE(awaitTask(laptop.whenSaved()));
+    _laptop.engine.reset();
+
+    const std::optional<CacheSnapshot> stored = awaitTask(_laptop.store->read("ana"));
+    ASSERT_TRUE(stored);
+    QSet<quint64> batches;
+    for (const TaskRecord& record : stored->records()) {
+        ASSERT_TRUE(record.sent());
+        batches.insert(record.sentBatch());
+    }
+    EXPECT_EQ(batches.size(), 3);
+    // Meanwhile the phone renames a task of the first request: the server's copy of it no longer
+    // shows what was sent, and only the rest of its own request can tell that it arrived.
+    TodoSync& phone = _phone.open("ana", _server.baseUrl(), _token);
+    phone.save({tasks[0].withName("Renamed on the phone")});
+    awaitTask(phone.sync());
+    _proxy.clearRecords();
+
+    TodoSync& reopened = online();
+    EXPECT_EQ(line(requests()), line({kPull, kPush, kPull}));
+    EXPECT_EQ(reopened.pendingCount(), 0);
+    EXPECT_EQ(reopened.notice(), std::nullopt);
+    awaitTask(phone.sync());
+    for (TodoSync* device : {&reopened, &phone}) {
+        QStringList names = namesIn(*device, *device->defaultListId());
+        EXPECT_EQ(names.size(), kTasks);
+        EXPECT_TRUE(names.contains("Renamed on the phone"));
+        EXPECT_FALSE(names.contains("0"));
+        names.removeDuplicates();
+        EXPECT_EQ(names.size(), kTasks);
     }
 }
 
