@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
@@ -194,7 +195,9 @@ double residentBytes() {
 }
 
 // The memory an engine holding the account takes: resident memory after a start from the stored
-// snapshot, less what the program held before, against the size of the snapshot's JSON.
+// snapshot, less what the program held before, against the size of the snapshot's JSON. The
+// largest growth counts: a later start reuses what the first left in a worker thread's heap,
+// which trimming does not give back. Run it alone for the figure of a fresh program.
 void BM_MemoryOfAStartedEngine(benchmark::State& state) {
     Device device;
     const CacheSnapshot account = accountOf(int(state.range(0)));
@@ -211,7 +214,7 @@ void BM_MemoryOfAStartedEngine(benchmark::State& state) {
         finish(sync->start());
         finish(sync->whenSaved());
         ::malloc_trim(0);
-        grown = residentBytes() - before;
+        grown = std::max(grown, residentBytes() - before);
         state.PauseTiming();
         sync.reset();
         finish(device.store->read(QStringLiteral("nobody")));
