@@ -9,23 +9,23 @@
 
 namespace velmora {
 
-/// A map from text keys to values that keeps insertion order: replacing a value keeps its place,
-/// a removed key that comes back goes to the end. Its values are a SharedSequence, so handing
-/// them out (`values`) is cheap.
-template <class V>
+/// A map from keys (text unless told otherwise) to values that keeps insertion order: replacing a
+/// value keeps its place, a removed key that comes back goes to the end. Its values are a
+/// SharedSequence, so handing them out (`values`) is cheap.
+template <class V, class K = QString>
 class OrderedMap {
 public:
     qsizetype size() const { return _values.size(); }
     bool isEmpty() const { return _values.isEmpty(); }
-    bool contains(const QString& key) const { return _index.contains(key); }
+    bool contains(const K& key) const { return _index.contains(key); }
 
     /// The value under `key`, or null; valid until the map changes.
-    const V* find(const QString& key) const {
+    const V* find(const K& key) const {
         const auto found = _index.constFind(key);
         return found == _index.cend() ? nullptr : &*_values._at(*found);
     }
 
-    void insert(const QString& key, V value) {
+    void insert(const K& key, V value) {
         const auto found = _index.constFind(key);
         if (found != _index.cend()) {
             _values._replace(*found, std::move(value));
@@ -36,7 +36,7 @@ public:
         _values.append(std::move(value));
     }
 
-    bool remove(const QString& key) {
+    bool remove(const K& key) {
         const auto found = _index.constFind(key);
         if (found == _index.cend()) {
             return false;
@@ -44,7 +44,7 @@ public:
         const qsizetype slot = *found;
         _index.erase(found);
         _values._erase(slot);
-        _keys[slot] = QString();
+        _keys[slot] = K();
         // Removed slots are reclaimed once they outnumber the live ones.
         const qsizetype holes = _keys.size() - _values.size();
         if (holes > SharedSequence<V>::kChunkSize && holes > _values.size()) {
@@ -64,10 +64,10 @@ public:
     /// The values in order; a cheap copy that later changes of the map do not reach.
     const SharedSequence<V>& values() const { return _values; }
 
-    QStringList keys() const {
-        QStringList keys;
+    QList<K> keys() const {
+        QList<K> keys;
         keys.reserve(size());
-        forEach([&keys](const QString& key, const V&) { keys.append(key); });
+        forEach([&keys](const K& key, const V&) { keys.append(key); });
         return keys;
     }
 
@@ -85,13 +85,13 @@ public:
 private:
     void _compact() {
         OrderedMap compacted;
-        forEach([&compacted](const QString& key, const V& value) { compacted.insert(key, value); });
+        forEach([&compacted](const K& key, const V& value) { compacted.insert(key, value); });
         *this = std::move(compacted);
     }
 
     SharedSequence<V> _values;
-    QList<QString> _keys;  // by slot; empty where an entry was removed
-    QHash<QString, qsizetype> _index;
+    QList<K> _keys;  // by slot; empty where an entry was removed
+    QHash<K, qsizetype> _index;
 };
 
 }  // namespace velmora

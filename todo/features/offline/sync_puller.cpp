@@ -39,7 +39,7 @@ void SyncPuller::merge(const TodoChanges& changes, int historyDays) {
     }
     for (const Task& task : changes.tasks()) {
         _state.putServer(task);
-        const QString key = taskKey(task.listId(), task.created());
+        const TaskKey key = taskKey(task.listId(), task.created());
         const RecordPtr record = _state.recordAt(key);
         const std::optional<qint64> baseModified =
             record && record->base() ? record->base()->modified() : std::nullopt;
@@ -57,7 +57,7 @@ void SyncPuller::merge(const TodoChanges& changes, int historyDays) {
 // answer lacks is settled by the next send.
 void SyncPuller::_takeSent(const TodoChanges& changes) {
     std::map<quint64, QList<RecordPtr>> batches;
-    _state.records().forEach([&batches](const QString&, const RecordPtr& record) {
+    _state.records().forEach([&batches](const TaskKey&, const RecordPtr& record) {
         if (record->sent()) {
             batches[record->sentBatch()].append(record);
         }
@@ -65,7 +65,7 @@ void SyncPuller::_takeSent(const TodoChanges& changes) {
     if (batches.empty()) {
         return;
     }
-    QHash<QString, const Task*> answered;
+    QHash<TaskKey, const Task*> answered;
     for (const Task& task : changes.tasks()) {
         answered.insert(taskKey(task.listId(), task.created()), &task);
     }
@@ -75,10 +75,10 @@ void SyncPuller::_takeSent(const TodoChanges& changes) {
 }
 
 void SyncPuller::_takeSentBatch(const QList<RecordPtr>& batch, const TodoChanges& changes,
-                                const QHash<QString, const Task*>& answered) {
+                                const QHash<TaskKey, const Task*>& answered) {
     QList<SentEvidence> evidence;
     for (const RecordPtr& record : batch) {
-        const QString key = record->key();
+        const TaskKey key = record->key();
         const Task* server = answered.value(key);
         if (!server && !changes.full()) {
             server = _state.serverTasks().find(key);
@@ -107,7 +107,7 @@ void SyncPuller::_mergeFull(const TodoChanges& changes) {
         answered.insert(list.id());
     }
     QStringList known = _state.lists() ? _state.lists()->keys() : QStringList();
-    _state.records().forEach([&known](const QString&, const RecordPtr& record) {
+    _state.records().forEach([&known](const TaskKey&, const RecordPtr& record) {
         known.append(record->current().listId());
     });
     known.removeDuplicates();
@@ -129,13 +129,13 @@ void SyncPuller::_mergeRemovedLists(const TodoChanges& changes) {
             continue;
         }
         // The answer's tasks bring the list's tasks anew.
-        QStringList keys;
-        _state.serverTasks().forEach([&id, &keys](const QString& key, const Task& task) {
+        QList<TaskKey> keys;
+        _state.serverTasks().forEach([&id, &keys](const TaskKey& key, const Task& task) {
             if (task.listId() == id) {
                 keys.append(key);
             }
         });
-        for (const QString& key : keys) {
+        for (const TaskKey& key : keys) {
             _state.serverTasks().remove(key);
         }
     }
@@ -194,7 +194,7 @@ void SyncPuller::_renumber(const RecordPtr& record) {
     const qint64 id = _hooks.newId(listId);
     _state.add(std::make_shared<TaskRecord>(std::nullopt, withCreated(old, id), std::nullopt,
                                             record->fromGuest()));
-    _state.records().forEach([&](const QString&, const RecordPtr& other) {
+    _state.records().forEach([&](const TaskKey&, const RecordPtr& other) {
         const Task& task = other->current();
         if (task.listId() != listId || (task.prev() != oldId && task.next() != oldId)) {
             return;
@@ -212,7 +212,7 @@ void SyncPuller::_dropFollowers(const Task& task) {
     while (removed) {
         removed = false;
         QList<RecordPtr> followers;
-        _state.records().forEach([&](const QString&, const RecordPtr& record) {
+        _state.records().forEach([&](const TaskKey&, const RecordPtr& record) {
             const Task& current = record->current();
             if (!record->base() && current.listId() == task.listId() && current.prev() &&
                 chain.contains(*current.prev())) {
@@ -231,7 +231,7 @@ void SyncPuller::_dropFollowers(const Task& task) {
 // copy is kept to recognise it by, and a change it could overwrite stays pending to be sent.
 void SyncPuller::settleUnanswered() {
     QList<RecordPtr> settled;
-    _state.records().forEach([&settled](const QString&, const RecordPtr& record) {
+    _state.records().forEach([&settled](const TaskKey&, const RecordPtr& record) {
         record->makeSentLate();
         const Task& current = record->current();
         const bool noChange =

@@ -45,7 +45,7 @@ public:
 private:
     void _takeSent(const TodoChanges& changes);
     void _takeSentBatch(const QList<RecordPtr>& batch, const TodoChanges& changes,
-                        const QHash<QString, const Task*>& answered);
+                        const QHash<TaskKey, const Task*>& answered);
     void _mergeFull(const TodoChanges& changes);
     void _mergeRemovedLists(const TodoChanges& changes);
     void _renumber(const RecordPtr& record);

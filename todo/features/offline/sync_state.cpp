@@ -56,8 +56,8 @@ void SyncState::forEachTask(const std::function<void(const Task&)>& visit,
 void SyncState::_visitLive(const QString* listId, const std::function<void(const Task&)>& visit,
                            const QDateTime& now) const {
     const auto inList = [listId](const Task& task) { return !listId || task.listId() == *listId; };
-    QHash<QString, const Task*> pending;
-    _records.forEach([&](const QString& key, const RecordPtr& record) {
+    QHash<TaskKey, const Task*> pending;
+    _records.forEach([&](const TaskKey& key, const RecordPtr& record) {
         if (inList(record->current())) {
             pending.insert(key, &record->current());
         }
@@ -67,7 +67,7 @@ void SyncState::_visitLive(const QString* listId, const std::function<void(const
             visit(_defaultDues.shown(task, now));
         }
     };
-    _serverTasks.forEach([&](const QString& key, const Task& task) {
+    _serverTasks.forEach([&](const TaskKey& key, const Task& task) {
         if (!inList(task)) {
             return;
         }
@@ -80,7 +80,7 @@ void SyncState::_visitLive(const QString* listId, const std::function<void(const
         show(**found);
         pending.erase(found);
     });
-    _records.forEach([&](const QString& key, const RecordPtr&) {
+    _records.forEach([&](const TaskKey& key, const RecordPtr&) {
         if (const auto found = pending.constFind(key); found != pending.cend()) {
             show(**found);
         }
@@ -88,7 +88,7 @@ void SyncState::_visitLive(const QString* listId, const std::function<void(const
 }
 
 std::optional<Task> SyncState::task(const QString& listId, qint64 created) const {
-    const QString key = taskKey(currentListId(listId), created);
+    const TaskKey key = taskKey(currentListId(listId), created);
     if (const RecordPtr record = recordAt(key)) {
         return record->current().deleted() ? std::nullopt : std::optional<Task>(record->current());
     }
@@ -96,7 +96,7 @@ std::optional<Task> SyncState::task(const QString& listId, qint64 created) const
     return server && !server->deleted() ? std::optional<Task>(*server) : std::nullopt;
 }
 
-SyncState::RecordPtr SyncState::recordAt(const QString& key) const {
+SyncState::RecordPtr SyncState::recordAt(const TaskKey& key) const {
     const RecordPtr* record = _records.find(key);
     return record ? *record : nullptr;
 }
@@ -108,7 +108,7 @@ SyncState::ListRecordPtr SyncState::listRecordAt(const QString& id) const {
 
 bool SyncState::hasRecordIn(const QString& listId) const {
     bool found = false;
-    _records.forEach([&listId, &found](const QString&, const RecordPtr& record) {
+    _records.forEach([&listId, &found](const TaskKey&, const RecordPtr& record) {
         found = found || record->current().listId() == listId;
     });
     return found;
@@ -119,24 +119,24 @@ bool SyncState::isUnmade(const QString& id) const {
     return record && record->isCreation();
 }
 
-bool SyncState::holds(const QString& key) const {
+bool SyncState::holds(const TaskKey& key) const {
     return _serverTasks.contains(key) || _records.contains(key);
 }
 
 void SyncState::add(RecordPtr record) {
-    const QString key = record->key();
+    const TaskKey key = record->key();
     _records.insert(key, std::move(record));
 }
 
 void SyncState::removeRecord(const RecordPtr& record) {
-    const QString key = record->key();
+    const TaskKey key = record->key();
     if (recordAt(key) == record) {
         _records.remove(key);
     }
 }
 
 void SyncState::putServer(const Task& task) {
-    const QString key = taskKey(task.listId(), task.created());
+    const TaskKey key = taskKey(task.listId(), task.created());
     if (task.deleted()) {
         _serverTasks.remove(key);
     } else {
@@ -154,22 +154,22 @@ void SyncState::dropList(const QString& id) {
     if (_lists) {
         _lists->remove(id);
     }
-    QStringList serverKeys;
-    _serverTasks.forEach([&id, &serverKeys](const QString& key, const Task& task) {
+    QList<TaskKey> serverKeys;
+    _serverTasks.forEach([&id, &serverKeys](const TaskKey& key, const Task& task) {
         if (task.listId() == id) {
             serverKeys.append(key);
         }
     });
-    for (const QString& key : serverKeys) {
+    for (const TaskKey& key : serverKeys) {
         _serverTasks.remove(key);
     }
-    QStringList recordKeys;
-    _records.forEach([&id, &recordKeys](const QString& key, const RecordPtr& record) {
+    QList<TaskKey> recordKeys;
+    _records.forEach([&id, &recordKeys](const TaskKey& key, const RecordPtr& record) {
         if (record->current().listId() == id) {
             recordKeys.append(key);
         }
     });
-    for (const QString& key : recordKeys) {
+    for (const TaskKey& key : recordKeys) {
         _records.remove(key);
     }
 }

@@ -11,6 +11,7 @@
 #include "todo/features/lists/todo_list.h"
 #include "todo/features/offline/list_record.h"
 #include "todo/features/offline/ordered_map.h"
+#include "todo/features/offline/task_key.h"
 #include "todo/features/offline/task_record.h"
 #include "todo/features/tasks/default_due_cache.h"
 #include "todo/features/tasks/task.h"
@@ -43,23 +44,23 @@ public:
     /// The task as shown, or none when there is none or it is deleted.
     std::optional<Task> task(const QString& listId, qint64 created) const;
 
-    RecordPtr recordAt(const QString& key) const;
+    RecordPtr recordAt(const TaskKey& key) const;
     ListRecordPtr listRecordAt(const QString& id) const;
     /// Some pending task record is in the list.
     bool hasRecordIn(const QString& listId) const;
     /// A list created here that the server has not made yet.
     bool isUnmade(const QString& id) const;
     /// A server task or a record is stored under `key`.
-    bool holds(const QString& key) const;
+    bool holds(const TaskKey& key) const;
 
     // The stores themselves, for the engine's steps that rework them.
     std::optional<OrderedMap<TodoList>>& lists() { return _lists; }
     const std::optional<OrderedMap<TodoList>>& lists() const { return _lists; }
     /// The server's version of every task, tombstones excluded.
-    OrderedMap<Task>& serverTasks() { return _serverTasks; }
-    const OrderedMap<Task>& serverTasks() const { return _serverTasks; }
-    OrderedMap<RecordPtr>& records() { return _records; }
-    const OrderedMap<RecordPtr>& records() const { return _records; }
+    OrderedMap<Task, TaskKey>& serverTasks() { return _serverTasks; }
+    const OrderedMap<Task, TaskKey>& serverTasks() const { return _serverTasks; }
+    OrderedMap<RecordPtr, TaskKey>& records() { return _records; }
+    const OrderedMap<RecordPtr, TaskKey>& records() const { return _records; }
     OrderedMap<ListRecordPtr>& listRecords() { return _listRecords; }
     const OrderedMap<ListRecordPtr>& listRecords() const { return _listRecords; }
 
@@ -83,8 +84,8 @@ private:
                     const QDateTime& now) const;
 
     std::optional<OrderedMap<TodoList>> _lists;
-    OrderedMap<Task> _serverTasks;
-    OrderedMap<RecordPtr> _records;
+    OrderedMap<Task, TaskKey> _serverTasks;
+    OrderedMap<RecordPtr, TaskKey> _records;
     OrderedMap<ListRecordPtr> _listRecords;
     // A list created here: its "local:" id → the id the server gave it.
     QHash<QString, QString> _renamedIds;

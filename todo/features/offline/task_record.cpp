@@ -45,7 +45,7 @@ TaskRecord::TaskRecord(std::optional<Task> base, Task current, std::optional<Tas
       _sent(std::move(sent)),
       _fromGuest(fromGuest) {}
 
-QString TaskRecord::key() const {
+TaskKey TaskRecord::key() const {
     return taskKey(_current.listId(), _current.created());
 }
 

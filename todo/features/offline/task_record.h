@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/base/json.h"
+#include "todo/features/offline/task_key.h"
 #include "todo/features/tasks/task.h"
 
 namespace velmora {
@@ -30,7 +31,7 @@ public:
     /// Changes with every `setCurrent`, so an answer for what was sent can tell whether
     /// `current` is still that very version, not merely an equal one.
     quint64 revision() const { return _revision; }
-    QString key() const;
+    TaskKey key() const;
 
     void setBase(std::optional<Task> base) { _base = std::move(base); }
     void setCurrent(Task current);

@@ -82,8 +82,8 @@ private:
     }
 
     QList<RecordPtr> _records;
-    QHash<QString, qsizetype> _byKey;
-    QHash<QString, QList<qsizetype>> _pointingAt;
+    QHash<TaskKey, qsizetype> _byKey;
+    QHash<TaskKey, QList<qsizetype>> _pointingAt;
 };
 
 // The first group that may go goes, and when it is all new tasks, every other such group of its
@@ -92,7 +92,7 @@ private:
 // follow-up that reached the server before its task's link could be started again elsewhere.
 TodoSync::Batch TodoSync::_nextBatch(const RecordSet& done, const RecordSet& alone) const {
     QList<RecordPtr> waiting;
-    _state.records().forEach([&](const QString&, const RecordPtr& record) {
+    _state.records().forEach([&](const TaskKey&, const RecordPtr& record) {
         if (!_state.isUnmade(record->current().listId())) {
             waiting.append(record);
         }

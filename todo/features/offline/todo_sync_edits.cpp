@@ -21,7 +21,7 @@ void TodoSync::save(const QList<Task>& tasks) {
     for (const Task& given : tasks) {
         const QString listId = currentListId(given.listId());
         const Task task = listId == given.listId() ? given : withListId(given, listId);
-        const QString key = taskKey(listId, task.created());
+        const TaskKey key = taskKey(listId, task.created());
         const RecordPtr record = _state.recordAt(key);
         if (!record) {
             const Task* server = _state.serverTasks().find(key);

@@ -22,7 +22,7 @@ QList<Task> tasksToAdopt(const CacheSnapshot& guest) {
 }
 
 std::optional<qint64> relinked(const std::optional<qint64>& link, const QString& listId,
-                               const QHash<QString, qint64>& newIds) {
+                               const QHash<TaskKey, qint64>& newIds) {
     if (!link) {
         return link;
     }
@@ -41,9 +41,9 @@ bool TodoSync::_adoptGuest() {
     const QString target = *_defaultListId;
     const QList<Task> taken = tasksToAdopt(*_guestSnapshot);
     QSet<qint64> chosen;
-    QHash<QString, qint64> newIds;
+    QHash<TaskKey, qint64> newIds;
     for (const Task& task : taken) {
-        const QString key = taskKey(target, task.created());
+        const TaskKey key = taskKey(target, task.created());
         if (!_state.serverTasks().contains(key) && !_state.records().contains(key) &&
             !chosen.contains(task.created())) {
             chosen.insert(task.created());

@@ -197,7 +197,7 @@ void TodoSync::_resolve(const ApiException& error) {
     }
     for (const Json& conflict : conflicts) {
         answerJson.requireObject(conflict, "conflict");
-        const QString key = taskKey(answerJson.requiredText(conflict, "listId", "conflict"),
+        const TaskKey key = taskKey(answerJson.requiredText(conflict, "listId", "conflict"),
                                     answerJson.requiredNumber(conflict, "created", "conflict"));
         const Json& current = memberOf(conflict, "current");
         const RecordPtr record = _state.recordAt(key);

@@ -113,7 +113,7 @@ void TodoSync::_listMade(const ListRecordPtr& record, const TodoList& list) {
 
 void TodoSync::_moveRecords(const QString& from, const QString& to) {
     QList<RecordPtr> moving;
-    _state.records().forEach([&from, &moving](const QString&, const RecordPtr& record) {
+    _state.records().forEach([&from, &moving](const TaskKey&, const RecordPtr& record) {
         if (record->current().listId() == from) {
             moving.append(record);
         }

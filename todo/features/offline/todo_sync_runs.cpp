@@ -109,7 +109,7 @@ void TodoSync::_endRun(bool ok) {
 
 bool TodoSync::_anySent() const {
     bool found = false;
-    _state.records().forEach([&found](const QString&, const RecordPtr& record) {
+    _state.records().forEach([&found](const TaskKey&, const RecordPtr& record) {
         found = found || record->sent().has_value();
     });
     return found;

@@ -14,11 +14,11 @@ namespace {
 
 // What `SyncState::putServer` of every task into an empty map gives; needs no engine, so it may run
 // on another thread.
-OrderedMap<Task> keyed(const SharedSequence<Task>& tasks) {
-    OrderedMap<Task> table;
+OrderedMap<Task, TaskKey> keyed(const SharedSequence<Task>& tasks) {
+    OrderedMap<Task, TaskKey> table;
     table.reserve(tasks.size());
     for (const Task& task : tasks) {
-        const QString key = taskKey(task.listId(), task.created());
+        const TaskKey key = taskKey(task.listId(), task.created());
         if (task.deleted()) {
             table.remove(key);
         } else {
@@ -29,9 +29,9 @@ OrderedMap<Task> keyed(const SharedSequence<Task>& tasks) {
 }
 
 // Keys a snapshot's server tasks on a worker thread: the bulk of a restore, kept off the UI.
-QFuture<OrderedMap<Task>> keyedInBackground(const std::optional<CacheSnapshot>& snapshot) {
+QFuture<OrderedMap<Task, TaskKey>> keyedInBackground(const std::optional<CacheSnapshot>& snapshot) {
     if (!snapshot) {
-        return QtFuture::makeReadyFuture(OrderedMap<Task>());
+        return QtFuture::makeReadyFuture(OrderedMap<Task, TaskKey>());
     }
     return QtConcurrent::run([tasks = snapshot->tasks()] { return keyed(tasks); });
 }
@@ -81,7 +81,7 @@ QCoro::Task<void> TodoSync::start() {
         co_return;
     }
     const std::optional<CacheSnapshot>& shown = ownInGuestSlot ? guest : own;
-    OrderedMap<Task> shownTasks = co_await keyedInBackground(shown);
+    OrderedMap<Task, TaskKey> shownTasks = co_await keyedInBackground(shown);
     if (!alive.open()) {
         co_return;
     }
@@ -129,7 +129,7 @@ void TodoSync::_restore(const CacheSnapshot& snapshot) {
     _restore(snapshot, keyed(snapshot.tasks()));
 }
 
-void TodoSync::_restore(const CacheSnapshot& snapshot, OrderedMap<Task> serverTasks) {
+void TodoSync::_restore(const CacheSnapshot& snapshot, OrderedMap<Task, TaskKey> serverTasks) {
     _state.lists().emplace();
     for (const TodoList& list : snapshot.lists()) {
         _state.lists()->insert(list.id(), list);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QSet>
+#include <iterator>
+
 #include "core/base/errors.h"
 #include "todo/features/offline/list_record.h"
 #include "todo/features/offline/task_ids.h"
@@ -12,10 +15,19 @@ namespace {
 
 const Task kTask(1700000000123, "list-1", "Buy milk", 42, std::nullopt, 1.5, {{"notes", "two"}});
 
-TEST(TaskKey, IsListIdSlashDecimalCreated) {
-    EXPECT_EQ(taskKey("list-1", 1700000000123), "list-1/1700000000123");
-    EXPECT_EQ(taskKey("local:ab", -5), "local:ab/-5");
-    EXPECT_EQ(TaskRecord(std::nullopt, kTask).key(), "list-1/1700000000123");
+TEST(TaskKey, IsTheListAndCreatedWrittenAsListIdSlashDecimal) {
+    EXPECT_EQ(taskKey("list-1", 1700000000123).text(), "list-1/1700000000123");
+    EXPECT_EQ(taskKey("local:ab", -5).text(), "local:ab/-5");
+    EXPECT_EQ(TaskRecord(std::nullopt, kTask).key(), taskKey("list-1", 1700000000123));
+    // Neither part alone tells tasks apart; a list id ending like a number changes nothing.
+    const TaskKey keys[] = {taskKey("a", 12), taskKey("a", 1), taskKey("a1", 2), taskKey("b", 12),
+                            taskKey("a/1", 2)};
+    QSet<TaskKey> distinct;
+    for (const TaskKey& key : keys) {
+        distinct.insert(key);
+    }
+    EXPECT_EQ(distinct.size(), std::size(keys));
+    EXPECT_TRUE(distinct.contains(taskKey(QString("a") + "1", 2)));
 }
 
 TEST(TaskRecord, WritesFromGuestOnlyWhenTrue) {

@@ -79,7 +79,7 @@ public:
         expectConverged(_engines);
         QHash<QString, int> copies;
         QSet<QString> present;
-        QHash<QString, QString> originAt;
+        QHash<TaskKey, QString> originAt;
         for (const TodoList& list : _engines.first()->lists()) {
             for (const Task& task : _engines.first()->tasksFor(list.id())) {
                 // A follow-up carries the origin of the task it follows, and follows that task.
@@ -215,7 +215,7 @@ private:
     // and the device that deleted it.
     struct Deletion {
         QString origin;
-        QString key;
+        TaskKey key;
         bool root;
         int device;
     };
