@@ -98,7 +98,7 @@ TaskRowLayout TaskRowDelegate::_taskLayout(const QRect& rect, const TaskRowsMode
                                            std::optional<QString>* dateLine) const {
     const Task& task = *model.rows().task(row);
     *dateLine = dateLineOf(task, model.rows().today());
-    return layoutTaskRow(rect, _style, *dateLine ? &**dateLine : nullptr, task.notes().has_value(),
+    return layoutTaskRow(rect, _style, *dateLine ? &**dateLine : nullptr, task.hasNotes(),
                          task.isRecurring(), model.hasHandle(row));
 }
 

@@ -75,7 +75,7 @@ bool TaskRowsModel::hasPart(int row, RowPart part) const {
         case RowPart::when:
             return task && (task->completed() || task->due());
         case RowPart::notes:
-            return task && task->notes();
+            return task && task->hasNotes();
         case RowPart::repeat:
             return task && task->isRecurring();
         case RowPart::drag:

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <mutex>
+#include <unordered_set>
 
 #include "core/base/errors.h"
 #include "core/base/json_reader.h"
@@ -49,15 +51,38 @@ std::optional<qint64> optionalInteger(const Json& json, const char* key) {
     return saturatedInteger(value);
 }
 
+}  // namespace
+
 // Most tasks have no optional values: they all hold this one empty map, which a change copies
 // first like any map another version shares.
-std::shared_ptr<Json> sharedFieldMap(Json fields) {
-    static const std::shared_ptr<Json> empty = std::make_shared<Json>(Json::object());
+QExplicitlySharedDataPointer<Task::FieldMap> Task::_sharedFieldMap(Json fields) {
+    static const QExplicitlySharedDataPointer<FieldMap> empty(new FieldMap{{}, Json::object()});
     if (!fields.is_object() || fields.empty()) {
         return empty;
     }
-    return std::make_shared<Json>(std::move(fields));
+    return QExplicitlySharedDataPointer<FieldMap>(new FieldMap{{}, std::move(fields)});
 }
+
+// A task's list id: the one kept copy of its text. Tasks are made on worker threads too.
+const QString* Task::_internedListId(const QString& listId) {
+    struct Hash {
+        size_t operator()(const QString& text) const { return qHash(text); }
+    };
+    // Set nodes never move, and none is ever removed; never destroyed, so that tasks that outlive
+    // the program's statics keep their text.
+    static auto* const ids = new std::unordered_set<QString, Hash>();
+    static std::mutex guard;
+    // Tasks of one list tend to come one after another.
+    thread_local const QString* last = nullptr;
+    if (last && *last == listId) {
+        return last;
+    }
+    const std::lock_guard lock(guard);
+    last = &*ids->insert(listId).first;
+    return last;
+}
+
+namespace {
 
 template <class T>
 void setOptional(bool& given, T& value, std::optional<T> source) {
@@ -71,13 +96,13 @@ Task::Task(qint64 created, QString listId, QString name, std::optional<qint64> m
            std::optional<qint64> completed, std::optional<double> storedPriority, Json fields,
            bool deleted)
     : _d(new Data) {
-    _d->listId = std::move(listId);
+    _d->listId = _internedListId(listId);
     _d->created = created;
     setOptional(_d->hasModified, _d->modified, modified);
     setOptional(_d->hasCompleted, _d->completed, completed);
     setOptional(_d->hasStoredPriority, _d->storedPriority, storedPriority);
     _d->name = std::move(name);
-    _d->fields = sharedFieldMap(std::move(fields));
+    _d->fields = _sharedFieldMap(std::move(fields));
     _d->deleted = deleted;
     _readFields();
 }
@@ -85,7 +110,7 @@ Task::Task(qint64 created, QString listId, QString name, std::optional<qint64> m
 // Only called on data this task alone holds.
 void Task::_readFields() {
     Data& d = *_d;
-    const Json& map = *d.fields;
+    const Json& map = d.fields->json;
     const auto due = toInt(memberOf(map, "due"));
     setOptional(d.hasDue, d.due, due == 0 ? std::nullopt : due);
     d.nowDays = int(toInt(memberOf(map, "nowDays"), 1, 1000).value_or(1));
@@ -93,7 +118,14 @@ void Task::_readFields() {
     setOptional(d.hasAvailableDays, d.availableDays,
                 available ? std::optional<int>(int(*available)) : std::nullopt);
     const Json& notes = memberOf(map, "notes");
-    d.notes = notes.is_string() ? toQString(notes.get_ref<const std::string&>()) : QString();
+    d.hasNotes = notes.is_string() && !notes.get_ref<const std::string&>().empty();
+}
+
+std::optional<QString> Task::notes() const {
+    if (!_d->hasNotes) {
+        return std::nullopt;
+    }
+    return toQString(fields().find("notes")->get_ref<const std::string&>());
 }
 
 std::optional<qint64> Task::_link(const char* key) const {
@@ -156,10 +188,8 @@ Task::Data& Task::_mutable() {
 
 Json& Task::_mutableFields() {
     Data& d = _mutable();
-    if (d.fields.use_count() != 1) {
-        d.fields = std::make_shared<Json>(*d.fields);
-    }
-    return *d.fields;
+    d.fields.detach();
+    return d.fields->json;
 }
 
 Task Task::_copy(Changes changes) && {
@@ -171,7 +201,7 @@ Task Task::_copy(Changes changes) && {
         d.deleted = *changes.deleted;
     }
     if (changes.listId) {
-        d.listId = std::move(*changes.listId);
+        d.listId = _internedListId(*changes.listId);
     }
     if (changes.name) {
         d.name = std::move(*changes.name);
@@ -180,7 +210,7 @@ Task Task::_copy(Changes changes) && {
         setOptional(d.hasStoredPriority, d.storedPriority, *changes.storedPriority);
     }
     if (changes.fields) {
-        d.fields = sharedFieldMap(std::move(*changes.fields));
+        d.fields = _sharedFieldMap(std::move(*changes.fields));
         _readFields();
     }
     return std::move(*this);
@@ -358,13 +388,13 @@ Task Task::copyAs(qint64 created) const {
 Json Task::toJson() const {
     Json json = Json::object();
     const Data& d = *_d;
-    json["listId"] = toStdString(d.listId);
+    json["listId"] = toStdString(*d.listId);
     json["created"] = d.created;
     json["modified"] = d.hasModified ? Json(d.modified) : Json(nullptr);
     json["completed"] = d.hasCompleted ? Json(d.completed) : Json(nullptr);
     json["priority"] = d.hasStoredPriority ? d.storedPriority : kDefaultPriority;
     json["name"] = toStdString(d.name);
-    json["fields"] = *d.fields;
+    json["fields"] = d.fields->json;
     json["deleted"] = d.deleted;
     return json;
 }
@@ -410,10 +440,11 @@ Task Task::fromJson(const Json& json) {
 bool Task::operator==(const Task& other) const {
     const Data& a = *_d;
     const Data& b = *other._d;
-    return &a == &b || (a.created == b.created && a.listId == b.listId &&
-                        modified() == other.modified() && completed() == other.completed() &&
-                        storedPriority() == other.storedPriority() && a.name == b.name &&
-                        a.deleted == b.deleted && (a.fields == b.fields || *a.fields == *b.fields));
+    return &a == &b ||
+           (a.created == b.created && a.listId == b.listId && modified() == other.modified() &&
+            completed() == other.completed() && storedPriority() == other.storedPriority() &&
+            a.name == b.name && a.deleted == b.deleted &&
+            (a.fields == b.fields || a.fields->json == b.fields->json));
 }
 
 }  // namespace velmora

@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QSharedData>
 #include <QString>
-#include <memory>
 #include <optional>
 
 #include "core/base/json.h"
@@ -24,7 +23,7 @@ public:
          std::optional<double> storedPriority = std::nullopt, Json fields = Json::object(),
          bool deleted = false);
 
-    const QString& listId() const { return _d->listId; }
+    const QString& listId() const { return *_d->listId; }
     /// Creation time in milliseconds since the epoch; also the task's id within its list.
     qint64 created() const { return _d->created; }
     /// The server's stamp of this version; none for a task the server never stored.
@@ -38,7 +37,7 @@ public:
     const QString& name() const { return _d->name; }
     /// The open field map: "due", "nowDays", "availabledays", "notes", "repeat", "next",
     /// "prev" and any other entry. Always an object.
-    const Json& fields() const { return *_d->fields; }
+    const Json& fields() const { return _d->fields->json; }
     bool deleted() const { return _d->deleted; }
     /// The field map of a task that is going away, moved out when no other copy shares it.
     Json takeFields() &&;
@@ -53,7 +52,9 @@ public:
     std::optional<int> availableDays() const {
         return _optional(_d->hasAvailableDays, _d->availableDays);
     }
-    std::optional<QString> notes() const { return _optional(!_d->notes.isEmpty(), _d->notes); }
+    /// Read from the field map on each call, so that the text is not held twice.
+    std::optional<QString> notes() const;
+    bool hasNotes() const { return _d->hasNotes; }
     std::optional<qint64> next() const { return _link("next"); }
     std::optional<qint64> prev() const { return _link("prev"); }
     RepeatRule repeat() const;
@@ -121,8 +122,14 @@ private:
         std::optional<std::optional<double>> storedPriority = std::nullopt;
     };
 
+    // One field map, shared between versions and copied before a change.
+    struct FieldMap : QSharedData {
+        Json json;
+    };
+
     // The optional numbers are a value and a flag each, the flags side by side, so that the
-    // data of each of 100,000 tasks takes 48 bytes less than with std::optional members.
+    // data of each of 100,000 tasks takes 48 bytes less than with std::optional members. The
+    // list id is one shared text per list, held for good: list ids are few, tasks many.
     struct Data : QSharedData {
         bool hasModified = false;
         bool hasCompleted = false;
@@ -130,18 +137,18 @@ private:
         bool hasDue = false;
         bool hasAvailableDays = false;
         bool deleted = false;
+        bool hasNotes = false;
         int nowDays = 1;
         int availableDays = 0;
-        QString listId;
+        const QString* listId = nullptr;
         qint64 created = 0;
         qint64 modified = 0;
         qint64 completed = 0;
         double storedPriority = 0;
         QString name;
-        std::shared_ptr<Json> fields;  // shared between versions; copied before a change
+        QExplicitlySharedDataPointer<FieldMap> fields;
         // Read once from the field map, which never changes: the hot path of every redraw.
         qint64 due = 0;
-        QString notes;  // empty when there are none
     };
 
     template <class T>
@@ -152,6 +159,8 @@ private:
     Task _copy(Changes changes) &&;
     Task _withField(const char* key, std::optional<Json> value) &&;
     Task _withRepeatEntry(const char* key, std::optional<Json> value) &&;
+    static QExplicitlySharedDataPointer<FieldMap> _sharedFieldMap(Json fields);
+    static const QString* _internedListId(const QString& listId);
     Data& _mutable();
     Json& _mutableFields();
     std::optional<qint64> _link(const char* key) const;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
+#include <utility>
 
 #include "core/base/errors.h"
 #include "core/tests/support/time_zone_scope.h"
@@ -38,6 +40,38 @@ TEST(Task, EmptyNotesAreRemovedAndNonTextNotesReadAsNone) {
     EXPECT_EQ(task.withNotes(QString(2000, 'x')).notes()->size(), 1024);
     EXPECT_EQ(taskWith({{"notes", 42}}).notes(), std::nullopt);
     EXPECT_EQ(taskWith({{"notes", ""}}).notes(), std::nullopt);
+    // Whether there are notes follows every change of the field map.
+    const std::pair<Task, bool> cases[] = {
+        {task, true},
+        {task.withNotes(std::nullopt), false},
+        {task.withNotes(std::nullopt).withNotes("again"), true},
+        {task.withNext(5), true},
+        {taskWith({{"notes", 42}}), false},
+        {taskWith(Json::object()), false},
+    };
+    for (const auto& [each, has] : cases) {
+        SCOPED_TRACE(each.fields().dump());
+        EXPECT_EQ(each.hasNotes(), has);
+        EXPECT_EQ(each.notes().has_value(), has);
+    }
+}
+
+// Tasks hold one shared text per list id, whichever thread made them.
+TEST(Task, TasksOfOneListShareTheirListId) {
+    const Task first(1, QString("list-") + "7", "A");
+    const QString sameText = QStringLiteral("list-7");
+    QList<Task> elsewhere;
+    std::thread maker([&elsewhere, &sameText] {
+        elsewhere.append(Task(2, QString(sameText.data(), sameText.size()), "B"));
+        elsewhere.append(Task(3, "list-8", "C"));
+    });
+    maker.join();
+    EXPECT_EQ(&elsewhere[0].listId(), &first.listId());
+    EXPECT_EQ(elsewhere[1].listId(), "list-8");
+    EXPECT_NE(&elsewhere[1].listId(), &first.listId());
+    EXPECT_EQ(first.copyAs(9).listId(), "list-7");
+    EXPECT_NE(first, Task(1, "list-8", "A"));
+    EXPECT_EQ(first, Task(1, "list-7", "A"));
 }
 
 TEST(Task, ZeroDueAndLinksReadAsNone) {
