@@ -7,7 +7,7 @@
 
 namespace velmora {
 
-template <class V, class K>
+template <class V, class K, class KeyOf>
 class OrderedMap;
 
 /// An ordered sequence of values kept in chunks that copies share: a copy costs next to nothing
@@ -93,7 +93,7 @@ public:
     const_iterator end() const { return const_iterator(this, _slotCount); }
 
 private:
-    template <class, class>
+    template <class, class, class>
     friend class OrderedMap;
     using Slot = std::optional<V>;
     static constexpr qsizetype kChunkSize = 256;

@@ -18,6 +18,14 @@
 
 namespace velmora {
 
+/// The key a task gives itself.
+struct OwnTaskKey {
+    TaskKey operator()(const Task& task) const { return taskKey(task.listId(), task.created()); }
+};
+
+/// Tasks under their own keys: the map keeps no copy of each key.
+using TaskTable = OrderedMap<Task, TaskKey, OwnTaskKey>;
+
 /// What the sync engine holds in memory: the server's lists and tasks, the pending records of
 /// tasks and lists, and the ids the server gave to lists created here; with the queries that
 /// show them as the user sees them (pending changes applied). The engine owns it and changes
@@ -57,8 +65,8 @@ public:
     std::optional<OrderedMap<TodoList>>& lists() { return _lists; }
     const std::optional<OrderedMap<TodoList>>& lists() const { return _lists; }
     /// The server's version of every task, tombstones excluded.
-    OrderedMap<Task, TaskKey>& serverTasks() { return _serverTasks; }
-    const OrderedMap<Task, TaskKey>& serverTasks() const { return _serverTasks; }
+    TaskTable& serverTasks() { return _serverTasks; }
+    const TaskTable& serverTasks() const { return _serverTasks; }
     OrderedMap<RecordPtr, TaskKey>& records() { return _records; }
     const OrderedMap<RecordPtr, TaskKey>& records() const { return _records; }
     OrderedMap<ListRecordPtr>& listRecords() { return _listRecords; }
@@ -84,7 +92,7 @@ private:
                     const QDateTime& now) const;
 
     std::optional<OrderedMap<TodoList>> _lists;
-    OrderedMap<Task, TaskKey> _serverTasks;
+    TaskTable _serverTasks;
     OrderedMap<RecordPtr, TaskKey> _records;
     OrderedMap<ListRecordPtr> _listRecords;
     // A list created here: its "local:" id → the id the server gave it.

@@ -220,7 +220,7 @@ private:
     CacheSnapshot _snapshot(const std::optional<QString>& owner) const;
     void _restore(const CacheSnapshot& snapshot);
     /// `_restore` with the snapshot's server tasks already keyed (off the UI thread).
-    void _restore(const CacheSnapshot& snapshot, OrderedMap<Task, TaskKey> serverTasks);
+    void _restore(const CacheSnapshot& snapshot, TaskTable serverTasks);
     void _notifyChanged();
     /// Shows a problem. Problems found before listeners hear of the first are shown together,
     /// so that no lost change goes unreported.

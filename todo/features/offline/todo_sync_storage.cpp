@@ -14,8 +14,8 @@ namespace {
 
 // What `SyncState::putServer` of every task into an empty map gives; needs no engine, so it may run
 // on another thread.
-OrderedMap<Task, TaskKey> keyed(const SharedSequence<Task>& tasks) {
-    OrderedMap<Task, TaskKey> table;
+TaskTable keyed(const SharedSequence<Task>& tasks) {
+    TaskTable table;
     table.reserve(tasks.size());
     for (const Task& task : tasks) {
         const TaskKey key = taskKey(task.listId(), task.created());
@@ -29,9 +29,9 @@ OrderedMap<Task, TaskKey> keyed(const SharedSequence<Task>& tasks) {
 }
 
 // Keys a snapshot's server tasks on a worker thread: the bulk of a restore, kept off the UI.
-QFuture<OrderedMap<Task, TaskKey>> keyedInBackground(const std::optional<CacheSnapshot>& snapshot) {
+QFuture<TaskTable> keyedInBackground(const std::optional<CacheSnapshot>& snapshot) {
     if (!snapshot) {
-        return QtFuture::makeReadyFuture(OrderedMap<Task, TaskKey>());
+        return QtFuture::makeReadyFuture(TaskTable());
     }
     return QtConcurrent::run([tasks = snapshot->tasks()] { return keyed(tasks); });
 }
@@ -81,7 +81,7 @@ QCoro::Task<void> TodoSync::start() {
         co_return;
     }
     const std::optional<CacheSnapshot>& shown = ownInGuestSlot ? guest : own;
-    OrderedMap<Task, TaskKey> shownTasks = co_await keyedInBackground(shown);
+    TaskTable shownTasks = co_await keyedInBackground(shown);
     if (!alive.open()) {
         co_return;
     }
@@ -129,7 +129,7 @@ void TodoSync::_restore(const CacheSnapshot& snapshot) {
     _restore(snapshot, keyed(snapshot.tasks()));
 }
 
-void TodoSync::_restore(const CacheSnapshot& snapshot, OrderedMap<Task, TaskKey> serverTasks) {
+void TodoSync::_restore(const CacheSnapshot& snapshot, TaskTable serverTasks) {
     _state.lists().emplace();
     for (const TodoList& list : snapshot.lists()) {
         _state.lists()->insert(list.id(), list);

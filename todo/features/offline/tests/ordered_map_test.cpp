@@ -45,8 +45,18 @@ TEST(OrderedMap, ValuesHandedOutStayAsTheyWere) {
     EXPECT_EQ(map.size(), 1000);
 }
 
-TEST(OrderedMap, StaysInOrderThroughManyRemovals) {
-    OrderedMap<int> map;
+// A value that gives its own key, as tasks do.
+struct NumberAsKey {
+    QString operator()(int value) const { return QString::number(value); }
+};
+
+template <class Map>
+class OrderedMapOfNumbers : public ::testing::Test {};
+using MapsOfNumbers = ::testing::Types<OrderedMap<int>, OrderedMap<int, QString, NumberAsKey>>;
+TYPED_TEST_SUITE(OrderedMapOfNumbers, MapsOfNumbers);
+
+TYPED_TEST(OrderedMapOfNumbers, StaysInOrderThroughManyRemovals) {
+    TypeParam map;
     QStringList expected;
     for (int i = 0; i < 3000; ++i) {
         map.insert(QString::number(i), i);
