@@ -6,6 +6,7 @@
 
 #include "server/http/api_routes.h"
 #include "server/http/http_replies.h"
+#include "server/http/quick_ack_server.h"
 
 namespace velmora::server {
 namespace {
@@ -46,7 +47,7 @@ std::string loggablePath(const std::string& path) {
 
 std::unique_ptr<httplib::Server> makeServer(const std::optional<TlsFiles>& tls) {
     if (!tls) {
-        return std::make_unique<httplib::Server>();
+        return std::make_unique<QuickAckServer>();
     }
     std::string error;
     auto server = std::make_unique<httplib::SSLServer>([&](SSL_CTX& context) {

@@ -1,0 +1,120 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "server/tests/support/server_fixture.h"
+
+namespace velmora::server::testing {
+namespace {
+
+/// One client connection written by hand, so that tests choose how request bytes arrive.
+class RawConnection {
+public:
+    explicit RawConnection(int port) : _fd(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+        timeval timeout{10, 0};
+        setsockopt(_fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        _connected = connect(_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawConnection() { close(_fd); }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool connected() const { return _connected; }
+
+    void send(const std::string& bytes) { ::send(_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+
+    /// Everything the server writes until it closes the connection.
+    std::string answerUntilClosed() {
+        std::string answer;
+        char buffer[4096];
+        ssize_t n = 0;
+        while ((n = recv(_fd, buffer, sizeof buffer, 0)) > 0) {
+            answer.append(buffer, static_cast<std::size_t>(n));
+        }
+        return answer;
+    }
+
+private:
+    int _fd;
+    bool _connected = false;
+};
+
+std::size_t countOf(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+class ConnectionsTest : public ServerTest {
+protected:
+    void SetUp() override { ann = signUp("ann"); }
+
+    std::string request(const std::string& line, const std::string& body, bool last) const {
+        return line + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + ann.token +
+               "\r\nContent-Type: application/json\r\nContent-Length: " +
+               std::to_string(body.size()) + (last ? "\r\nConnection: close" : "") + "\r\n\r\n" +
+               body;
+    }
+
+    std::string pushBody(int first, int count) const {
+        Json tasks = Json::array();
+        for (int i = first; i < first + count; ++i) {
+            tasks.push_back(taskJson(ann.defaultListId, i, "task " + std::to_string(i)));
+        }
+        return Json{{"tasks", tasks}}.dump();
+    }
+
+    Account ann;
+};
+
+TEST_F(ConnectionsTest, PipelinedRequestsSentInOneWriteAreEachAnswered) {
+    RawConnection connection(server.port());
+    ASSERT_TRUE(connection.connected());
+    connection.send(request("POST /api/v1/todo/changes", pushBody(1, 3), false) +
+                    request("GET /api/v1/me", "", false) +
+                    request("POST /api/v1/todo/changes", pushBody(4, 2), true));
+    const auto answer = connection.answerUntilClosed();
+    EXPECT_EQ(countOf(answer, "HTTP/1.1 200"), 3u) << answer;
+    EXPECT_EQ(sync(ann)["tasks"].size(), 5u);
+}
+
+TEST_F(ConnectionsTest, ALargeBodyArrivingInPiecesIsReadWhole) {
+    const auto whole = request("POST /api/v1/todo/changes", pushBody(1, 500), true);
+    RawConnection connection(server.port());
+    ASSERT_TRUE(connection.connected());
+    // Pieces of several sizes, with pauses, split the head and body at awkward places.
+    const std::size_t pieces[] = {7, 100, 16 * 1024, 1, 40000, 3};
+    std::size_t at = 0;
+    for (const auto size : pieces) {
+        connection.send(whole.substr(at, size));
+        at += size;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    connection.send(whole.substr(at));
+    const auto answer = connection.answerUntilClosed();
+    EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer.substr(0, 300);
+    EXPECT_EQ(sync(ann)["tasks"].size(), 500u);
+}
+
+TEST_F(ConnectionsTest, ARequestCutShortGetsNoAnswerAndChangesNothing) {
+    const auto whole = request("POST /api/v1/todo/changes", pushBody(1, 2), true);
+    {
+        RawConnection connection(server.port());
+        ASSERT_TRUE(connection.connected());
+        connection.send(whole.substr(0, whole.size() - 10));
+    }
+    EXPECT_EQ(sync(ann)["tasks"].size(), 0u);
+}
+
+}  // namespace
+}  // namespace velmora::server::testing
