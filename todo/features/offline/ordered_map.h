@@ -4,35 +4,36 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <type_traits>
 
 #include "todo/features/offline/shared_sequence.h"
+#include "todo/features/offline/slot_index.h"
 
 namespace velmora {
 
 /// A map from keys (text unless told otherwise) to values that keeps insertion order: replacing a
 /// value keeps its place, a removed key that comes back goes to the end. Its values are a
 /// SharedSequence, so handing them out (`values`) is cheap. With `KeyOf`, a function object that
-/// gives a value's key, the map keeps no key of its own per entry: every value must be inserted
-/// under its own key.
+/// gives a value's key, the map keeps no key of its own per entry and a compact SlotIndex in place
+/// of a QHash: every value must be inserted under its own key.
 template <class V, class K = QString, class KeyOf = void>
 class OrderedMap {
 public:
     qsizetype size() const { return _values.size(); }
     bool isEmpty() const { return _values.isEmpty(); }
-    bool contains(const K& key) const { return _index.contains(key); }
+    bool contains(const K& key) const { return _slotOf(key).has_value(); }
     /// The value under `key`, or null; valid until the map changes.
     const V* find(const K& key) const {
-        const auto found = _index.constFind(key);
-        return found == _index.cend() ? nullptr : &*_values._at(*found);
+        const auto slot = _slotOf(key);
+        return slot ? &*_values._at(*slot) : nullptr;
     }
     void insert(const K& key, V value) {
         if constexpr (!kKeptKeys) {
             Q_ASSERT(KeyOf()(value) == key);
         }
-        const auto found = _index.constFind(key);
-        if (found != _index.cend()) {
-            _values._replace(*found, std::move(value));
+        if (const auto slot = _slotOf(key)) {
+            _values._replace(*slot, std::move(value));
             return;
         }
         _index.insert(key, _values._slotCount);
@@ -42,15 +43,13 @@ public:
         _values.append(std::move(value));
     }
     bool remove(const K& key) {
-        const auto found = _index.constFind(key);
-        if (found == _index.cend()) {
+        const auto slot = _takeSlot(key);
+        if (!slot) {
             return false;
         }
-        const qsizetype slot = *found;
-        _index.erase(found);
-        _values._erase(slot);
+        _values._erase(*slot);
         if constexpr (kKeptKeys) {
-            _keys[slot] = K();
+            _keys[*slot] = K();
         }
         // Removed slots are reclaimed once they outnumber the live ones.
         const qsizetype holes = _values._slotCount - _values.size();
@@ -95,6 +94,32 @@ private:
     static constexpr bool kKeptKeys = std::is_void_v<KeyOf>;
     struct NoKeys {};
 
+    // The key of the value in a slot, for the SlotIndex to compare.
+    K _keyAt(qsizetype slot) const { return KeyOf()(*_values._at(slot)); }
+
+    std::optional<qsizetype> _slotOf(const K& key) const {
+        if constexpr (kKeptKeys) {
+            const auto found = _index.constFind(key);
+            return found == _index.cend() ? std::nullopt : std::optional<qsizetype>(*found);
+        } else {
+            return _index.find(key, [this](qsizetype slot) { return _keyAt(slot); });
+        }
+    }
+
+    std::optional<qsizetype> _takeSlot(const K& key) {
+        if constexpr (kKeptKeys) {
+            const auto found = _index.constFind(key);
+            if (found == _index.cend()) {
+                return std::nullopt;
+            }
+            const qsizetype slot = *found;
+            _index.erase(found);
+            return slot;
+        } else {
+            return _index.take(key, [this](qsizetype slot) { return _keyAt(slot); });
+        }
+    }
+
     void _compact() {
         OrderedMap compacted;
         forEach([&compacted](const K& key, const V& value) { compacted.insert(key, value); });
@@ -104,7 +129,7 @@ private:
     SharedSequence<V> _values;
     // By slot; empty where an entry was removed. None when values carry their keys.
     [[no_unique_address]] std::conditional_t<kKeptKeys, QList<K>, NoKeys> _keys;
-    QHash<K, qsizetype> _index;
+    std::conditional_t<kKeptKeys, QHash<K, qsizetype>, SlotIndex<K>> _index;
 };
 
 }  // namespace velmora
