@@ -51,11 +51,7 @@ public:
         if constexpr (kKeptKeys) {
             _keys[*slot] = K();
         }
-        // Removed slots are reclaimed once they outnumber the live ones.
-        const qsizetype holes = _values._slotCount - _values.size();
-        if (holes > SharedSequence<V>::kChunkSize && holes > _values.size()) {
-            _compact();
-        }
+        _compactIfSparse();
         return true;
     }
     void clear() { *this = OrderedMap(); }
@@ -65,6 +61,23 @@ public:
         if constexpr (kKeptKeys) {
             _keys.reserve(size);
         }
+    }
+    /// A map of values that carry their own keys, built on the sequence itself rather than a
+    /// copy of it: a later value of a key replaces the earlier one in its place, and a value for
+    /// which `isRemoval` holds removes its key and is not kept.
+    template <class IsRemoval>
+    static OrderedMap adopting(SharedSequence<V> values, IsRemoval&& isRemoval) {
+        static_assert(!kKeptKeys, "only values that carry their keys can be adopted");
+        OrderedMap map;
+        map._values = std::move(values);
+        map._index.reserve(map._values.size());
+        for (qsizetype slot = 0; slot < map._values._slotCount; ++slot) {
+            if (map._values._at(slot)) {
+                map._adoptSlot(slot, isRemoval(*map._values._at(slot)));
+            }
+        }
+        map._compactIfSparse();
+        return map;
     }
     /// The values in order; a cheap copy that later changes of the map do not reach.
     const SharedSequence<V>& values() const { return _values; }
@@ -117,6 +130,32 @@ private:
             return slot;
         } else {
             return _index.take(key, [this](qsizetype slot) { return _keyAt(slot); });
+        }
+    }
+
+    // Indexes a slot of an adopted sequence, or settles it against an earlier slot of its key.
+    void _adoptSlot(qsizetype slot, bool removal) {
+        const K key = KeyOf()(*_values._at(slot));
+        if (const auto earlier = removal ? _takeSlot(key) : _slotOf(key)) {
+            if (removal) {
+                _values._erase(*earlier);
+            } else {
+                V value = *_values._at(slot);
+                _values._replace(*earlier, std::move(value));
+            }
+            _values._erase(slot);
+        } else if (removal) {
+            _values._erase(slot);
+        } else {
+            _index.insert(key, slot);
+        }
+    }
+
+    // Removed slots are reclaimed once they outnumber the live ones.
+    void _compactIfSparse() {
+        const qsizetype holes = _values._slotCount - _values.size();
+        if (holes > SharedSequence<V>::kChunkSize && holes > _values.size()) {
+            _compact();
         }
     }
 

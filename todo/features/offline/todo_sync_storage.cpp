@@ -12,20 +12,10 @@ namespace velmora {
 
 namespace {
 
-// What `SyncState::putServer` of every task into an empty map gives; needs no engine, so it may run
-// on another thread.
+// What `SyncState::putServer` of every task into an empty map gives (a deleted task removes its
+// key), on the snapshot's own storage; needs no engine, so it may run on another thread.
 TaskTable keyed(const SharedSequence<Task>& tasks) {
-    TaskTable table;
-    table.reserve(tasks.size());
-    for (const Task& task : tasks) {
-        const TaskKey key = taskKey(task.listId(), task.created());
-        if (task.deleted()) {
-            table.remove(key);
-        } else {
-            table.insert(key, task);
-        }
-    }
-    return table;
+    return TaskTable::adopting(tasks, [](const Task& task) { return task.deleted(); });
 }
 
 // Keys a snapshot's server tasks on a worker thread: the bulk of a restore, kept off the UI.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QtConcurrent/QtConcurrentRun>
+#include <vector>
 
 namespace velmora {
 namespace {
@@ -101,6 +102,64 @@ TEST(OrderedMap, ACopyCanBeReadOnAnotherThreadWhileTheMapChanges) {
         map.remove(QString::number(i + 1));
     }
     EXPECT_EQ(sum.result(), 20 * qint64(4999) * 5000 / 2);
+}
+
+// A value with its key and a version; a negative version stands for a removal.
+struct Entry {
+    int key = 0;
+    int version = 0;
+    bool operator==(const Entry&) const = default;
+};
+struct KeyOfEntry {
+    int operator()(const Entry& entry) const { return entry.key; }
+};
+using EntryMap = OrderedMap<Entry, int, KeyOfEntry>;
+
+TEST(OrderedMap, AnAdoptedSequenceGivesWhatInsertingOneByOneGives) {
+    const std::vector<std::pair<const char*, std::vector<Entry>>> cases = {
+        {"plain", {{1, 0}, {2, 0}, {3, 0}}},
+        {"a later version keeps the first place", {{1, 0}, {2, 0}, {1, 1}, {3, 0}}},
+        {"a removal drops the key", {{1, 0}, {2, 0}, {1, -1}, {3, 0}}},
+        {"a key back after its removal goes last", {{1, 0}, {2, 0}, {1, -1}, {3, 0}, {1, 2}}},
+        {"a removal of an unknown key", {{4, -1}, {1, 0}}},
+        {"only removals", {{1, 0}, {1, -1}}},
+    };
+    for (const auto& [name, entries] : cases) {
+        EntryMap expected;
+        for (const Entry& entry : entries) {
+            if (entry.version < 0) {
+                expected.remove(entry.key);
+            } else {
+                expected.insert(entry.key, entry);
+            }
+        }
+        const SharedSequence<Entry> sequence(QList<Entry>(entries.begin(), entries.end()));
+        EntryMap adopted =
+            EntryMap::adopting(sequence, [](const Entry& entry) { return entry.version < 0; });
+        EXPECT_EQ(adopted.values().toList(), expected.values().toList()) << name;
+        EXPECT_EQ(adopted.keys(), expected.keys()) << name;
+        EXPECT_EQ(adopted.size(), expected.size()) << name;
+        // The sequence handed in is not changed by what the map settled.
+        EXPECT_EQ(sequence.toList(), QList<Entry>(entries.begin(), entries.end())) << name;
+        adopted.insert(9, Entry{9, 0});
+        EXPECT_EQ(adopted.find(9)->version, 0) << name;
+    }
+}
+
+TEST(OrderedMap, AnAdoptedSequenceOfMostlyRemovalsKeepsTheRest) {
+    QList<Entry> entries;
+    for (int i = 0; i < 2000; ++i) {
+        entries.append(Entry{i, 0});
+    }
+    for (int i = 0; i < 1900; ++i) {
+        entries.append(Entry{i, -1});
+    }
+    const EntryMap map = EntryMap::adopting(SharedSequence<Entry>(entries),
+                                            [](const Entry& entry) { return entry.version < 0; });
+    EXPECT_EQ(map.size(), 100);
+    EXPECT_EQ(map.keys().first(), 1900);
+    EXPECT_NE(map.find(1999), nullptr);
+    EXPECT_EQ(map.find(5), nullptr);
 }
 
 }  // namespace
