@@ -1,5 +1,3 @@
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,37 +12,21 @@ namespace {
 /// One client connection written by hand, so that tests choose how request bytes arrive.
 class RawConnection {
 public:
-    explicit RawConnection(int port) : _fd(socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<std::uint16_t>(port));
-        inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-        timeval timeout{10, 0};
-        setsockopt(_fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-        _connected = connect(_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    explicit RawConnection(int port) : _fd(connectedSocket(port)) {}
+    ~RawConnection() {
+        if (_fd >= 0) {
+            close(_fd);
+        }
     }
-    ~RawConnection() { close(_fd); }
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;
 
-    bool connected() const { return _connected; }
-
+    bool connected() const { return _fd >= 0; }
     void send(const std::string& bytes) { ::send(_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
-
-    /// Everything the server writes until it closes the connection.
-    std::string answerUntilClosed() {
-        std::string answer;
-        char buffer[4096];
-        ssize_t n = 0;
-        while ((n = recv(_fd, buffer, sizeof buffer, 0)) > 0) {
-            answer.append(buffer, static_cast<std::size_t>(n));
-        }
-        return answer;
-    }
+    std::string answerUntilClosed() const { return testing::answerUntilClosed(_fd); }
 
 private:
     int _fd;
-    bool _connected = false;
 };
 
 std::size_t countOf(const std::string& text, const std::string& part) {

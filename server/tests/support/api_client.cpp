@@ -88,7 +88,7 @@ Account registerAccount(int port, const std::string& email, const std::string& p
     return account;
 }
 
-std::string rawExchange(int port, const std::string& request) {
+int connectedSocket(int port) {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -96,15 +96,30 @@ std::string rawExchange(int port, const std::string& request) {
     inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
     timeval timeout{10, 0};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    std::string answer;
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-        send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-        char buffer[4096];
-        ssize_t n = 0;
-        while ((n = recv(fd, buffer, sizeof buffer, 0)) > 0) {
-            answer.append(buffer, static_cast<std::size_t>(n));
-        }
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return -1;
     }
+    return fd;
+}
+
+std::string answerUntilClosed(int fd) {
+    std::string answer;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = recv(fd, buffer, sizeof buffer, 0)) > 0) {
+        answer.append(buffer, static_cast<std::size_t>(n));
+    }
+    return answer;
+}
+
+std::string rawExchange(int port, const std::string& request) {
+    const int fd = connectedSocket(port);
+    if (fd < 0) {
+        return {};
+    }
+    send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    std::string answer = answerUntilClosed(fd);
     close(fd);
     return answer;
 }

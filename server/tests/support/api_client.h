@@ -55,6 +55,12 @@ inline constexpr const char* testPassword = "correct horse battery";
 Account registerAccount(int port, const std::string& email,
                         const std::string& password = testPassword);
 
+/// A connection to 127.0.0.1 with a ten-second read timeout, or -1.
+int connectedSocket(int port);
+
+/// Everything the server writes on the connection until it closes it (or the timeout passes).
+std::string answerUntilClosed(int fd);
+
 /// Sends raw request text on a new connection and gives everything the server answers until it
 /// closes the connection (or a few seconds pass).
 std::string rawExchange(int port, const std::string& request);
