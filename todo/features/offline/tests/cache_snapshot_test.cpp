@@ -134,6 +134,10 @@ TEST(CacheSnapshot, ReadingTextChecksTheTasksAsItGoes) {
         R"({"lists":[],"tasks":[[{"listId":"l","created":1}]],"records":[],"listRecords":[]})",
         R"({"lists":[],"tasks":{"a":{"listId":"l","created":1}},"records":[],"listRecords":[]})",
         R"({"lists":[],"tasks":[{"listId":"l","created":"1"}],"records":[],"listRecords":[]})",
+        R"({"lists":[],"tasks":[{"listId":"l","listId":{"a":1},"created":1}],"records":[],)"
+        R"("listRecords":[]})",
+        R"({"lists":[],"tasks":[{"listId":"l","name":"a","name":7,"created":1}],"records":[],)"
+        R"("listRecords":[]})",
         R"([{"tasks":[{"listId":"l","created":1}]}])",
     };
     for (const std::string& shape : shapes) {
@@ -164,6 +168,8 @@ TEST(CacheSnapshot, ReadingTextGivesTheTasksOfTheParsedDocument) {
         R"({"other":{"listId":5,"fields":[1]},"listId":"l","created":5,"x":[[{}]],)"
         R"("fields":{"due":7,"nested":{"a":[1,{"b":null}]}},"deleted":true,"priority":2})",
         R"({"listId":"l","created":6,"fields":{},"name":"é 😀 \"\\\n\u0001"})",
+        R"({"listId":[1],"listId":"l","created":7,"name":{"a":1},"name":"back","x":"y"})",
+        R"({"listId":"l","created":8,"name":"gone","name":null})",
     };
     for (const char* task : tasks) {
         SCOPED_TRACE(task);
