@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/base/errors.h"
+#include "core/base/json_array_elements.h"
 #include "core/base/json_reader.h"
 #include "todo/features/model_base/calendar_days.h"
 #include "todo/features/model_base/field_values.h"
@@ -53,20 +54,13 @@ bool nestsDeeperThan(const QByteArray& json, int limit) {
     return false;
 }
 
-Json parseArray(const QString& text) {
-    const QByteArray utf8 = text.trimmed().toUtf8();
+// The import text as UTF-8, refused when it nests deeper than an import may.
+QByteArray importText(const QString& text) {
+    QByteArray utf8 = text.trimmed().toUtf8();
     if (nestsDeeperThan(utf8, kMaxImportDepth)) {
         unrecognized();
     }
-    Json json = Json::parse(utf8.constData(), utf8.constData() + utf8.size(), nullptr, false);
-    if (!json.is_array()) {
-        unrecognized();  // also text that is not JSON at all
-    }
-    if (!json.empty() && std::none_of(json.begin(), json.end(),
-                                      [](const Json& element) { return element.is_object(); })) {
-        unrecognized();
-    }
-    return json;
+    return utf8;
 }
 
 // The value itself, or none when it is missing, null, the empty text, the number 0 or false.
@@ -493,22 +487,30 @@ QString exportTasks(const QList<Task>& tasks) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-ImportResult parseImport(const QString& text, const TaskExists& exists, const QString& listId,
-                         const NewTaskId& newId, const QDateTime& now) {
-    Json elements = parseArray(text);
-    const CalendarBatch batch;
-    ImportResult result;
-    result.added.reserve(qsizetype(elements.size()));
+namespace {
+
+// One import: its elements are read one at a time and become tasks as they come.
+struct ImportRun {
+    const TaskExists& exists;
+    const QString& listId;
+    const NewTaskId& newId;
+    const QDateTime& now;
     QSet<qint64> seen;
-    for (Json& element : elements) {
+    ImportResult result;
+    bool anyElement = false;
+    bool anyObject = false;
+
+    void take(Json& element) {
+        anyElement = true;
         if (!element.is_object()) {
             ++result.skipped;
-            continue;
+            return;
         }
+        anyObject = true;
         std::optional<ReadTask> read = _read(element, now);
         if (!read) {
             ++result.skipped;
-            continue;
+            return;
         }
         std::optional<qint64> created = _timestamp(valueOf(read->created), now);
         if (created && *created < 1) {
@@ -517,7 +519,7 @@ ImportResult parseImport(const QString& text, const TaskExists& exists, const QS
         if (created) {
             if (seen.contains(*created) || exists(*created)) {
                 ++result.skipped;
-                continue;
+                return;
             }
             seen.insert(*created);
         }
@@ -526,14 +528,30 @@ ImportResult parseImport(const QString& text, const TaskExists& exists, const QS
         task = withDefaultDue(task, now);
         if (jsonSize(task.fields()) > std::size_t(kMaxImportedFieldsBytes)) {
             ++result.skipped;
-            continue;
+            return;
         }
         result.added.append(task);
         if (read->shortened) {
             ++result.shortened;
         }
     }
-    return result;
+};
+
+}  // namespace
+
+ImportResult parseImport(const QString& text, const TaskExists& exists, const QString& listId,
+                         const NewTaskId& newId, const QDateTime& now) {
+    const QByteArray utf8 = importText(text);
+    const CalendarBatch batch;
+    ImportRun run{exists, listId, newId, now, {}, {}};
+    const bool isArray =
+        forEachArrayElement(std::string_view(utf8.constData(), size_t(utf8.size())),
+                            [&run](Json& element) { run.take(element); });
+    // An array of nothing but other values is no import either.
+    if (!isArray || (run.anyElement && !run.anyObject)) {
+        unrecognized();
+    }
+    return std::move(run.result);
 }
 
 }  // namespace velmora
