@@ -195,9 +195,10 @@ double residentBytes() {
 }
 
 // The memory an engine holding the account takes: resident memory after a start from the stored
-// snapshot, less what the program held before, against the size of the snapshot's JSON. The
-// largest growth counts: a later start reuses what the first left in a worker thread's heap,
-// which trimming does not give back. Run it alone for the figure of a fresh program.
+// snapshot and one edit written back, less what the program held before, against the size of the
+// snapshot's JSON. The largest growth counts: a later start reuses what the first left in a
+// worker thread's heap, which trimming does not give back. Run it alone for the figure of a fresh
+// program.
 void BM_MemoryOfAStartedEngine(benchmark::State& state) {
     Device device;
     const CacheSnapshot account = accountOf(int(state.range(0)));
@@ -212,6 +213,8 @@ void BM_MemoryOfAStartedEngine(benchmark::State& state) {
         const double before = residentBytes();
         auto sync = device.engine();
         finish(sync->start());
+        const Task task = *sync->task(QStringLiteral("list-0"), kFirstId);
+        sync->save({task.withName(QStringLiteral("Edited"))});
         finish(sync->whenSaved());
         ::malloc_trim(0);
         grown = std::max(grown, residentBytes() - before);

@@ -175,11 +175,13 @@ bool PrefsCacheStore::_writeNow(const std::shared_ptr<PendingWrite>& write) {
         }
     }
     try {
-        // Only this worker thread encodes; the buffer keeps its size from one write to the next.
-        _encoded.clear();
-        appendSnapshotText(_encoded, snapshot);
+        // Only this worker thread encodes.
+        std::string encoded;
+        encoded.reserve(_lastEncodedSize + _lastEncodedSize / 8);
+        appendSnapshotText(encoded, snapshot);
+        _lastEncodedSize = encoded.size();
         if (_preferences->setUtf8(write->key,
-                                  QByteArrayView(_encoded.data(), qsizetype(_encoded.size())))) {
+                                  QByteArrayView(encoded.data(), qsizetype(encoded.size())))) {
             return true;
         }
         qCWarning(lcSync).noquote() << "The device did not save" << write->key;

@@ -39,9 +39,9 @@ private:
     std::mutex _mutex;
     // The last operation queued when it is a write that may still take a newer snapshot.
     std::shared_ptr<PendingWrite> _lastWrite;
-    // The text of the latest write, reused: a snapshot of many megabytes is encoded into memory
-    // that is already mapped.
-    std::string _encoded;
+    // The size of the latest write's text: the next one is encoded into room of that size, with
+    // no copies on the way, and the text is not held between writes.
+    std::size_t _lastEncodedSize = 0;
     QThreadPool _worker;
 };
 
