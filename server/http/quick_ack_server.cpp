@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -32,11 +33,13 @@ bool waitFor(socket_t sock, short events, int timeoutMs) {
     return result > 0;
 }
 
-/// Waits for the next request of a kept-alive connection; false when none comes in time.
-bool nextRequestArrives(socket_t sock, time_t keepAliveSeconds) {
+/// Waits for the next request of a kept-alive connection; false when none comes in time or the
+/// server stops meanwhile, so that stopping does not wait for idle connections.
+bool nextRequestArrives(socket_t sock, time_t keepAliveSeconds,
+                        const std::atomic<socket_t>& listening) {
     const auto deadline = Clock::now() + std::chrono::seconds(keepAliveSeconds);
     pollfd entry{sock, POLLIN, 0};
-    while (true) {
+    while (listening != INVALID_SOCKET) {
         const int result = poll(&entry, 1, 10);
         if (result > 0) {
             return true;
@@ -45,6 +48,7 @@ bool nextRequestArrives(socket_t sock, time_t keepAliveSeconds) {
             return false;
         }
     }
+    return false;
 }
 
 void peerAddress(socket_t sock, bool remote, std::string& ip, int& port) {
@@ -153,7 +157,7 @@ bool QuickAckServer::process_and_close_socket(socket_t sock) {
     bool served = false;
     for (size_t left = keep_alive_max_count_;
          svr_sock_ != INVALID_SOCKET && left > 0 &&
-         (stream.hasBuffered() || nextRequestArrives(sock, keep_alive_timeout_sec_));
+         (stream.hasBuffered() || nextRequestArrives(sock, keep_alive_timeout_sec_, svr_sock_));
          --left) {
         bool closed = false;
         served = process_request(stream, left == 1, closed, nullptr);
