@@ -20,6 +20,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+#ifdef MSG_NOSIGNAL
+constexpr int kSendFlags = MSG_NOSIGNAL;
+#else
+constexpr int kSendFlags = 0;  // where there is no such flag, the server ignores SIGPIPE
+#endif
+
 int toMilliseconds(time_t seconds, time_t microseconds) {
     return static_cast<int>(seconds * 1000 + microseconds / 1000);
 }
@@ -102,7 +108,7 @@ public:
         }
         ssize_t sent = 0;
         do {
-            sent = send(_sock, ptr, size, MSG_NOSIGNAL);
+            sent = send(_sock, ptr, size, kSendFlags);
         } while (sent < 0 && errno == EINTR);
         return sent;
     }
