@@ -88,7 +88,7 @@ TEST_F(ConnectionsTest, ALargeBodyArrivingInPiecesIsReadWhole) {
     EXPECT_EQ(sync(ann)["tasks"].size(), 500u);
 }
 
-TEST_F(ConnectionsTest, ARequestCutShortGetsNoAnswerAndChangesNothing) {
+TEST_F(ConnectionsTest, ARequestCutShortChangesNothing) {
     const auto whole = request("POST /api/v1/todo/changes", pushBody(1, 2), true);
     {
         RawConnection connection(server.port());
