@@ -11,7 +11,8 @@ struct TlsFiles {
     std::string keyPath;          // PEM private key
 };
 
-/// Loads the certificate chain and key into the context and allows TLS 1.2 and later only.
+/// Loads the certificate chain and key into the context and allows TLS 1.2 and later only, with
+/// forward-secret AEAD suites in TLS 1.2.
 /// Gives an error message for the user, or empty text when the context is ready.
 std::string configureTlsContext(SSL_CTX& context, const TlsFiles& files);
 

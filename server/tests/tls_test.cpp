@@ -1,5 +1,7 @@
 #include <openssl/pem.h>
+#include <openssl/ssl.h>
 #include <openssl/x509v3.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -67,6 +69,30 @@ void writeKey(const std::string& path, EVP_PKEY* key) {
     });
 }
 
+struct FreeContext {
+    void operator()(SSL_CTX* context) const { SSL_CTX_free(context); }
+};
+struct FreeSsl {
+    void operator()(SSL* ssl) const { SSL_free(ssl); }
+};
+
+/// Whether a TLS 1.2 handshake offering only these suites succeeds.
+bool tls12HandshakeWith(int port, const char* suites) {
+    std::unique_ptr<SSL_CTX, FreeContext> context(SSL_CTX_new(TLS_client_method()));
+    SSL_CTX_set_max_proto_version(context.get(), TLS1_2_VERSION);
+    if (SSL_CTX_set_cipher_list(context.get(), suites) != 1) {
+        ADD_FAILURE() << "this OpenSSL lacks " << suites;
+        return false;
+    }
+    const int fd = connectedSocket(port);
+    std::unique_ptr<SSL, FreeSsl> ssl(SSL_new(context.get()));
+    SSL_set_fd(ssl.get(), fd);
+    const bool connected = SSL_connect(ssl.get()) == 1;
+    ssl.reset();
+    close(fd);
+    return connected;
+}
+
 class Tls : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -103,6 +129,18 @@ TEST_F(Tls, ServesTheApiOverHttpsOnly) {
     const auto refused = plain.Get("/api/v1/me");
     EXPECT_TRUE(!refused || refused->status != 200);
     EXPECT_EQ(server.stop(), 0);
+}
+
+TEST_F(Tls, Tls12OffersOnlyForwardSecretAeadSuites) {
+    ServerProcess server({}, {"--tls-cert", certificate, "--tls-key", keyFile});
+    for (const char* accepted : {"ECDHE-ECDSA-AES128-GCM-SHA256", "ECDHE-ECDSA-AES256-GCM-SHA384",
+                                 "ECDHE-ECDSA-CHACHA20-POLY1305"}) {
+        EXPECT_TRUE(tls12HandshakeWith(server.port(), accepted)) << accepted;
+    }
+    for (const char* refused :
+         {"ECDHE-ECDSA-AES128-SHA", "ECDHE-ECDSA-AES256-SHA384", "ECDHE-ECDSA-AES128-CCM"}) {
+        EXPECT_FALSE(tls12HandshakeWith(server.port(), refused)) << refused;
+    }
 }
 
 TEST_F(Tls, UnusableFilesStopTheStart) {
