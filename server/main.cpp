@@ -13,6 +13,7 @@
 #include "server/crypto/secrets.h"
 #include "server/http/http_server.h"
 #include "server/server_options.h"
+#include "server/service/account_service.h"
 #include "server/storage/database_backup.h"
 #include "server/storage/store.h"
 
@@ -66,9 +67,12 @@ int serve(const ServerOptions& options) {
     initialiseSecrets();
     prepareDatabaseFolder(options.databasePath);
     Store store(options.databasePath);
-    store.write([](StoreTxn& txn) { txn.pruneHistoryBefore(txn.now() - historyRetentionMillis); });
+    store.write([&](StoreTxn& txn) {
+        txn.pruneHistoryBefore(txn.now() - historyRetentionMillis);
+        txn.deleteTokensUnusedSince(txn.now() - options.sessionDays * millisPerDay);
+    });
 
-    HttpServer server(store, stderr, tlsFiles(options));
+    HttpServer server(store, stderr, tlsFiles(options), options.sessionDays);
     const int port = server.bind(options.host, options.port);
     if (port < 0) {
         std::fprintf(stderr, "velmora_server: cannot listen on %s:%d\n", options.host.c_str(),

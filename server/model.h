@@ -18,6 +18,12 @@ struct User {
     std::string defaultListId;
 };
 
+/// Whose a bearer token is and when it was last used (milliseconds since the epoch).
+struct TokenUse {
+    std::string userId;
+    std::int64_t lastUsedAt = 0;
+};
+
 struct TodoList {
     std::string id;
     std::string ownerId;

@@ -30,6 +30,17 @@ void parseListen(const std::string& text, ServerOptions& options) {
     options.port = parsePort(text.substr(colon + 1));
 }
 
+/// A whole number from 1 to the most, for the option of that name.
+int parseCount(const std::string& name, const std::string& text, int most) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > most) {
+        throw std::invalid_argument(name + " needs a whole number from 1 to " +
+                                    std::to_string(most) + ", not " + text);
+    }
+    return value;
+}
+
 }  // namespace
 
 const char* const serverUsage =
@@ -44,6 +55,7 @@ const char* const serverUsage =
     "  --tls-cert FILE     serve HTTPS with this PEM certificate chain (needs --tls-key)\n"
     "  --tls-key FILE      the PEM private key of the certificate\n"
     "  --public            allow plain HTTP on an address other than the loopback address\n"
+    "  --session-days N    sign a device out after N days without use (default 90)\n"
     "  --backup FILE       copy the database to FILE, consistently even while a server\n"
     "                      runs on it, and exit\n"
     "  -h, --help          show this help and exit\n"
@@ -75,6 +87,8 @@ ServerOptions parseServerOptions(const std::vector<std::string>& arguments) {
             options.tlsKeyPath = value();
         } else if (name == "--backup") {
             options.backupPath = value();
+        } else if (name == "--session-days") {
+            options.sessionDays = parseCount(name, value(), 36500);
         } else if (name == "--public") {
             options.allowPublic = true;
         } else if (name == "--help" || name == "-h") {

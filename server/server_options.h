@@ -10,6 +10,8 @@ struct ServerOptions {
     int port = 8787;
     std::string databasePath;
     bool allowPublic = false;
+    /// A token ends after this many days without use.
+    int sessionDays = 90;
     bool showHelp = false;
     /// PEM files; when both are set the server speaks HTTPS only.
     std::string tlsCertificatePath;

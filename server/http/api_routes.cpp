@@ -61,11 +61,25 @@ void addAccountRoutes(httplib::Server& server, AccountService& accounts) {
                              sessionJson(accounts.registerAccount(readCredentials(request.body))));
                 }));
     server.Post("/api/v1/auth/login", guarded([&](const Request& request, Response& response) {
-                    sendJson(response, sessionJson(accounts.login(readCredentials(request.body))));
+                    sendJson(response, sessionJson(accounts.login(readCredentials(request.body),
+                                                                  request.remote_addr)));
                 }));
     server.Post("/api/v1/auth/logout",
                 signedIn(accounts, [&](const Request& request, Response& response, auto&) {
                     accounts.logout(bearerToken(request));
+                    sendNoContent(response);
+                }));
+    server.Post(
+        "/api/v1/auth/logout-all",
+        signedIn(accounts, [&](const Request&, Response& response, const std::string& userId) {
+            accounts.logoutEverywhere(userId);
+            sendNoContent(response);
+        }));
+    server.Post("/api/v1/auth/password",
+                signedIn(accounts, [&](const Request& request, Response& response,
+                                       const std::string& userId) {
+                    accounts.changePassword(userId, bearerToken(request),
+                                            readPasswordChange(request.body), request.remote_addr);
                     sendNoContent(response);
                 }));
     server.Get("/api/v1/me", signedIn(accounts, [&](const Request&, Response& response,

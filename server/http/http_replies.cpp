@@ -28,6 +28,9 @@ void sendError(httplib::Response& response, const ApiError& error) {
         object[key] = value;
     }
     sendJson(response, Json{{"error", std::move(object)}}, error.status());
+    if (const auto it = error.details().find("retryAfter"); it != error.details().end()) {
+        response.set_header("Retry-After", it->dump());
+    }
 }
 
 std::string bearerToken(const httplib::Request& request) {

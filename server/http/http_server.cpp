@@ -62,8 +62,9 @@ std::unique_ptr<httplib::Server> makeServer(const std::optional<TlsFiles>& tls) 
 
 }  // namespace
 
-HttpServer::HttpServer(Store& store, std::FILE* log, const std::optional<TlsFiles>& tls)
-    : _accounts(store),
+HttpServer::HttpServer(Store& store, std::FILE* log, const std::optional<TlsFiles>& tls,
+                       int sessionDays)
+    : _accounts(store, sessionDays),
       _lists(store),
       _tasks(store),
       _sync(store),
@@ -71,6 +72,8 @@ HttpServer::HttpServer(Store& store, std::FILE* log, const std::optional<TlsFile
       _log(log) {
     _server->new_task_queue = [] { return new httplib::ThreadPool(poolThreads); };
     _server->set_payload_max_length(maxBodyBytes);
+    // Without it an answer's last segment waits for the client's delayed acknowledgement.
+    _server->set_tcp_nodelay(true);
     _server->set_pre_routing_handler([](const httplib::Request& request, httplib::Response&) {
         requestStart = Clock::now();
         // A request without Content-Length or chunked encoding has an empty body (RFC 9112),

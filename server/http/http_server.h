@@ -25,7 +25,8 @@ class HttpServer {
 public:
     /// Log lines go to the given stream (never a token or a body). With TLS files the server
     /// speaks HTTPS only; throws std::runtime_error when they can't be used.
-    HttpServer(Store& store, std::FILE* log, const std::optional<TlsFiles>& tls = std::nullopt);
+    HttpServer(Store& store, std::FILE* log, const std::optional<TlsFiles>& tls = std::nullopt,
+               int sessionDays = defaultSessionDays);
 
     /// Binds to the address; port 0 picks a free port. Gives the port, or -1 on failure.
     int bind(const std::string& host, int port);

@@ -21,6 +21,11 @@ ApiError invalidRequest(const std::string& message) {
 }
 
 Json readObject(std::string_view body) {
+    // Anything but an object is refused before a tree is built for it.
+    const auto text = trimmed(body);
+    if (!text.empty() && text.front() != '{') {
+        throw invalidRequest("The request must be a JSON object.");
+    }
     auto value = readJson(body);
     if (!value.is_object()) {
         throw invalidRequest("The request must be a JSON object.");
@@ -81,6 +86,13 @@ std::optional<std::int64_t> optionalWhole(const Json& value, std::size_t index,
     return number;
 }
 
+/// Notes may run over several lines and hold tabs, but no other control characters.
+void checkNotes(const Json& notes, std::size_t index) {
+    if (notes.is_string() && hasControlCharacter(notes.get_ref<const std::string&>(), "\t\n")) {
+        throw invalidTask(index, "A task's notes can't hold control characters.");
+    }
+}
+
 TaskChange readTaskChange(const Json& item, std::size_t index) {
     if (!item.is_object()) {
         throw invalidTask(index, "Each task must be a JSON object.");
@@ -116,11 +128,16 @@ TaskChange readTaskChange(const Json& item, std::size_t index) {
     if (utf16Length(task.name) > maxTaskNameLength) {
         throw invalidTask(index, "A task's name can have at most 256 characters.");
     }
+    if (!isPlainName(task.name)) {
+        throw invalidTask(index,
+                          "A task's name can't hold control characters or text-direction marks.");
+    }
     const Json& fields = member(item, "fields");
     if (!fields.is_null() && !fields.is_object()) {
         throw invalidTask(index, "A task's details must be a JSON object.");
     }
     if (fields.is_object()) {
+        checkNotes(member(fields, "notes"), index);
         task.fields = dumpJson(fields);
         if (task.fields.size() > maxFieldsBytes) {
             throw invalidTask(index, "A task's details can take at most 64 KiB.");
@@ -151,6 +168,13 @@ Credentials readCredentials(std::string_view body) {
     const auto object = readObject(body);
     return Credentials{text(member(object, "email"), "The email address", "invalid_email"),
                        text(member(object, "password"), "The password", "weak_password")};
+}
+
+PasswordChange readPasswordChange(std::string_view body) {
+    const auto object = readObject(body);
+    return PasswordChange{
+        text(member(object, "oldPassword"), "The current password", "wrong_password"),
+        text(member(object, "newPassword"), "The new password", "weak_password")};
 }
 
 std::vector<TaskChange> readTaskChanges(std::string_view body) {

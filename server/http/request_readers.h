@@ -20,6 +20,9 @@ Json readJson(std::string_view body);
 
 Credentials readCredentials(std::string_view body);
 
+/// {"oldPassword", "newPassword"}.
+PasswordChange readPasswordChange(std::string_view body);
+
 /// The tasks of a push, checked against the limits; throws 400 "invalid_task".
 std::vector<TaskChange> readTaskChanges(std::string_view body);
 

@@ -17,6 +17,37 @@ bool isAsciiSpace(char c) {
 
 }  // namespace
 
+bool hasControlCharacter(std::string_view utf8, std::string_view allowed) {
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if ((c < 0x20 || c == 0x7F) &&
+            allowed.find(static_cast<char>(c)) == std::string_view::npos) {
+            return true;
+        }
+        // C1 controls, U+0080 to U+009F, are encoded as C2 80 to C2 9F.
+        if (c == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool hasDirectionControl(std::string_view utf8) {
+    // U+202A..U+202E are E2 80 AA..AE, U+2066..U+2069 are E2 81 A6..A9.
+    for (std::size_t i = 0; i + 2 < utf8.size(); ++i) {
+        if (static_cast<unsigned char>(utf8[i]) != 0xE2) {
+            continue;
+        }
+        const auto second = static_cast<unsigned char>(utf8[i + 1]);
+        const auto third = static_cast<unsigned char>(utf8[i + 2]);
+        if ((second == 0x80 && third >= 0xAA && third <= 0xAE) ||
+            (second == 0x81 && third >= 0xA6 && third <= 0xA9)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::size_t codePointCount(std::string_view utf8) {
     return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
         return !isContinuationByte(static_cast<unsigned char>(c));
@@ -79,6 +110,10 @@ std::string checkListName(std::string_view raw) {
     }
     if (utf16Length(name) > maxListNameLength) {
         throw badRequest("invalid_name", "A list name can have at most 100 characters.");
+    }
+    if (!isPlainName(name)) {
+        throw badRequest("invalid_list",
+                         "A list name can't hold control characters or text-direction marks.");
     }
     return std::string(name);
 }

@@ -17,6 +17,20 @@ std::size_t utf16Length(std::string_view utf8);
 /// Number of Unicode code points of valid UTF-8.
 std::size_t codePointCount(std::string_view utf8);
 
+/// Whether valid UTF-8 holds a C0 or C1 control character (DEL included) other than the allowed
+/// ones.
+bool hasControlCharacter(std::string_view utf8, std::string_view allowed = {});
+
+/// Whether valid UTF-8 holds a character that overrides or isolates the direction of the text
+/// around it (U+202A to U+202E, U+2066 to U+2069), with which a name can show other text than
+/// it holds.
+bool hasDirectionControl(std::string_view utf8);
+
+/// A name shows as it reads: no control characters, no direction overrides.
+inline bool isPlainName(std::string_view utf8) {
+    return !hasControlCharacter(utf8) && !hasDirectionControl(utf8);
+}
+
 /// The text without leading and trailing ASCII white space.
 std::string_view trimmed(std::string_view text);
 
@@ -29,7 +43,8 @@ void checkEmail(std::string_view email);
 /// Throws 400 "weak_password" for a short password and "invalid_password" for an absurdly long one.
 void checkPassword(std::string_view password);
 
-/// The trimmed list name; throws 400 "invalid_name" when it is blank or too long.
+/// The trimmed list name; throws 400 "invalid_name" when it is blank or too long, and
+/// "invalid_list" when it holds control or text-direction characters.
 std::string checkListName(std::string_view raw);
 
 }  // namespace velmora::server

@@ -16,6 +16,17 @@ ApiError invalidCredentials() {
     return ApiError(401, "invalid_credentials", "Wrong email or password.");
 }
 
+ApiError tooManyAttempts(std::int64_t waitMillis) {
+    const auto seconds = (waitMillis + 999) / 1000;
+    const auto minutes = (seconds + 59) / 60;
+    const auto message = "Too many attempts. Try again in " + std::to_string(minutes) +
+                         (minutes == 1 ? " minute." : " minutes.");
+    return ApiError(429, "too_many_attempts", message, Json{{"retryAfter", seconds}});
+}
+
+// Marking a token as used costs a write, so it is done at most this often per token.
+constexpr std::int64_t tokenTouchMillis = 60 * 60 * 1000;
+
 }  // namespace
 
 User createAccount(StoreTxn& txn, const std::string& email,
@@ -50,13 +61,22 @@ Session AccountService::registerAccount(const Credentials& credentials) {
     });
 }
 
-Session AccountService::login(const Credentials& credentials) {
+void AccountService::checkThrottle(const std::string& email, const std::string& address) {
+    if (const auto wait = _throttle.waitMillis(email, address); wait > 0) {
+        throw tooManyAttempts(wait);
+    }
+}
+
+Session AccountService::login(const Credentials& credentials, const std::string& address) {
     const auto email = normaliseEmail(credentials.email);
+    checkThrottle(email, address);
     const auto found = _store.read([&](StoreTxn& txn) { return txn.userByEmail(email); });
     const std::string* hash = found && found->passwordHash ? &*found->passwordHash : nullptr;
     if (!verifyPassword(hash, credentials.password)) {
+        _throttle.recordFailure(email, address);
         throw invalidCredentials();
     }
+    _throttle.recordSuccess(email);
     return _store.write([&](StoreTxn& txn) {
         auto user = txn.userById(found->id);
         if (!user || user->passwordHash != found->passwordHash) {
@@ -76,15 +96,49 @@ void AccountService::logout(std::string_view token) {
     _store.write([&](StoreTxn& txn) { txn.deleteToken(tokenHash(token)); });
 }
 
+void AccountService::logoutEverywhere(const std::string& userId) {
+    _store.write([&](StoreTxn& txn) { txn.deleteTokensOf(userId, {}); });
+}
+
+void AccountService::changePassword(const std::string& userId, std::string_view token,
+                                    const PasswordChange& change, const std::string& address) {
+    const auto found = user(userId);
+    checkThrottle(found.email, address);
+    const std::string* hash = found.passwordHash ? &*found.passwordHash : nullptr;
+    if (!verifyPassword(hash, change.oldPassword)) {
+        _throttle.recordFailure(found.email, address);
+        throw ApiError(403, "wrong_password", "The current password is wrong.");
+    }
+    _throttle.recordSuccess(found.email);
+    checkPassword(change.newPassword);
+    const auto newHash = hashPassword(change.newPassword);
+    _store.write([&](StoreTxn& txn) {
+        txn.setPasswordHash(userId, newHash);
+        txn.deleteTokensOf(userId, tokenHash(token));
+    });
+}
+
 std::string AccountService::authenticate(std::string_view token) {
     if (token.empty()) {
         throw invalidToken();
     }
-    auto userId = _store.read([&](StoreTxn& txn) { return txn.userIdForToken(tokenHash(token)); });
-    if (!userId) {
+    const auto hash = tokenHash(token);
+    std::int64_t now = 0;
+    const auto use = _store.read([&](StoreTxn& txn) {
+        now = txn.now();
+        return txn.tokenUse(hash);
+    });
+    if (!use || now - use->lastUsedAt > _sessionLifetime) {
         throw invalidToken();
     }
-    return *userId;
+    if (now - use->lastUsedAt > tokenTouchMillis) {
+        _store.write([&](StoreTxn& txn) { txn.touchToken(hash); });
+    }
+    return use->userId;
+}
+
+void AccountService::dropEndedSessions() {
+    _store.write([&](StoreTxn& txn) { txn.deleteTokensUnusedSince(txn.now() - _sessionLifetime); });
 }
 
 User AccountService::user(const std::string& userId) {

@@ -1,11 +1,13 @@
 #include "server/storage/store.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 
 namespace velmora::server {
 namespace {
 
-constexpr int schemaVersion = 1;
+constexpr int schemaVersion = 2;
 
 constexpr const char* schema = R"sql(
 CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;
@@ -22,7 +24,9 @@ CREATE TABLE IF NOT EXISTS users (
 CREATE TABLE IF NOT EXISTS tokens (
   hash BLOB PRIMARY KEY,
   user_id TEXT NOT NULL REFERENCES users (id) ON DELETE CASCADE,
-  created_at INTEGER NOT NULL) WITHOUT ROWID;
+  created_at INTEGER NOT NULL,
+  last_used_at INTEGER NOT NULL) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS tokens_by_user ON tokens (user_id);
 CREATE TABLE IF NOT EXISTS lists (
   id TEXT PRIMARY KEY,
   owner_id TEXT NOT NULL REFERENCES users (id),
@@ -56,6 +60,20 @@ CREATE TABLE IF NOT EXISTS lost_lists (
   lost_at INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS lost_by_user ON lost_lists (user_id, version);
 )sql";
+
+// From version 1: tokens learn when they were last used, counted from their creation.
+constexpr const char* migrationToVersion2 = R"sql(
+ALTER TABLE tokens ADD COLUMN last_used_at INTEGER NOT NULL DEFAULT 0;
+UPDATE tokens SET last_used_at = created_at;
+)sql";
+
+/// The database and its journal files hold password and token hashes: owner only, whatever
+/// mode an existing file had.
+void restrictFileModes(const std::string& path) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        chmod((path + suffix).c_str(), S_IRUSR | S_IWUSR);
+    }
+}
 
 constexpr const char* userColumns =
     "SELECT id, email, display_name, password_hash, default_list_id FROM users ";
@@ -150,20 +168,34 @@ void StoreTxn::setPasswordHash(const std::string& userId, const std::string& has
 }
 
 void StoreTxn::insertToken(const std::string& hash, const std::string& userId) {
-    auto statement =
-        _db.query("INSERT INTO tokens (hash, user_id, created_at) VALUES (?1, ?2, ?3)");
+    auto statement = _db.query(
+        "INSERT INTO tokens (hash, user_id, created_at, last_used_at) VALUES (?1, ?2, ?3, ?3)");
     statement.bindBlob(1, hash).bind(2, userId).bind(3, _now).run();
 }
 
-std::optional<std::string> StoreTxn::userIdForToken(const std::string& hash) {
-    auto row = _db.query("SELECT user_id FROM tokens WHERE hash = ?1");
+std::optional<TokenUse> StoreTxn::tokenUse(const std::string& hash) {
+    auto row = _db.query("SELECT user_id, last_used_at FROM tokens WHERE hash = ?1");
     row.bindBlob(1, hash);
-    return row.step() ? std::optional(row.text(0)) : std::nullopt;
+    return row.step() ? std::optional(TokenUse{row.text(0), row.integer(1)}) : std::nullopt;
+}
+
+void StoreTxn::touchToken(const std::string& hash) {
+    auto statement = _db.query("UPDATE tokens SET last_used_at = ?2 WHERE hash = ?1");
+    statement.bindBlob(1, hash).bind(2, _now).run();
 }
 
 void StoreTxn::deleteToken(const std::string& hash) {
     auto statement = _db.query("DELETE FROM tokens WHERE hash = ?1");
     statement.bindBlob(1, hash).run();
+}
+
+void StoreTxn::deleteTokensOf(const std::string& userId, const std::string& keptHash) {
+    auto statement = _db.query("DELETE FROM tokens WHERE user_id = ?1 AND hash <> ?2");
+    statement.bind(1, userId).bindBlob(2, keptHash).run();
+}
+
+void StoreTxn::deleteTokensUnusedSince(std::int64_t moment) {
+    _db.query("DELETE FROM tokens WHERE last_used_at < ?1", moment).run();
 }
 
 std::optional<ListAccess> StoreTxn::access(const std::string& listId, const std::string& userId) {
@@ -369,6 +401,7 @@ Store::Store(std::string path, Clock clock) : _path(std::move(path)), _clock(std
     } catch (const SqliteError& e) {
         throw SqliteError(_path + ": " + e.what());
     }
+    restrictFileModes(_path);
 }
 
 Store::~Store() = default;
@@ -390,6 +423,9 @@ void Store::createSchema() {
     }
     connection->exec("BEGIN IMMEDIATE");
     try {
+        if (found == 1) {
+            connection->exec(migrationToVersion2);
+        }
         connection->exec(schema);
         connection->exec(("PRAGMA user_version = " + std::to_string(schemaVersion)).c_str());
         connection->exec("COMMIT");

@@ -36,8 +36,13 @@ public:
     void setPasswordHash(const std::string& userId, const std::string& hash);
 
     void insertToken(const std::string& hash, const std::string& userId);
-    std::optional<std::string> userIdForToken(const std::string& hash);
+    std::optional<TokenUse> tokenUse(const std::string& hash);
+    /// Marks the token as used now.
+    void touchToken(const std::string& hash);
     void deleteToken(const std::string& hash);
+    /// Revokes every token of the user but the kept one (which may be empty text).
+    void deleteTokensOf(const std::string& userId, const std::string& keptHash);
+    void deleteTokensUnusedSince(std::int64_t moment);
 
     std::optional<ListAccess> access(const std::string& listId, const std::string& userId);
     std::vector<ListAccess> listsOf(const std::string& userId);

@@ -25,12 +25,17 @@ TEST(CommandLine, OptionsAreRead) {
     EXPECT_TRUE(tls.usesTls());
     EXPECT_EQ(tls.tlsKeyPath, "k.pem");
     EXPECT_EQ(parseServerOptions({"--backup", "/tmp/copy.db"}).backupPath, "/tmp/copy.db");
+    EXPECT_EQ(defaults.sessionDays, 90);
+    EXPECT_EQ(parseServerOptions({"--session-days", "7"}).sessionDays, 7);
     for (const std::vector<std::string>& bad : {std::vector<std::string>{"--port", "70000"},
                                                 {"--port"},
                                                 {"--listen", "8787"},
                                                 {"--tls-cert", "c.pem"},
                                                 {"--tls-key", "k.pem"},
                                                 {"--backup"},
+                                                {"--session-days", "0"},
+                                                {"--session-days", "1.5"},
+                                                {"--session-days", "forever"},
                                                 {"--wat"}}) {
         EXPECT_THROW(parseServerOptions(bad), std::invalid_argument);
     }

@@ -109,6 +109,38 @@ TEST(TextRules, AddressesAreTrimmedLowerCasedAndChecked) {
     EXPECT_THROW(checkListName("   "), ApiError);
 }
 
+TEST(TextRules, NamesHoldNoControlOrDirectionCharacters) {
+    struct Case {
+        std::string text;
+        bool control;
+        bool direction;
+    };
+    const Case cases[] = {
+        {"Buy milk", false, false},
+        {"\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", false, false},  // été € emoji
+        {"\xE2\x80\x8F", false, false},  // a right-to-left mark is allowed
+        {std::string("a\0b", 3), true, false},
+        {"tab\there", true, false},
+        {"line\nbreak", true, false},
+        {"bell\x07", true, false},
+        {"del\x7F", true, false},
+        {"next line \xC2\x85", true, false},               // U+0085, a C1 control
+        {"csi \xC2\x9B", true, false},                     // U+009B
+        {"nbsp \xC2\xA0", false, false},                   // U+00A0 is no control
+        {"evil\xE2\x80\xAEtxt.exe", false, true},          // U+202E right-to-left override
+        {"\xE2\x80\xAA", false, true},                     // U+202A
+        {"\xE2\x81\xA6isolate\xE2\x81\xA9", false, true},  // U+2066 .. U+2069
+        {"\xE2\x81\xA5", false, false},                    // U+2065, unassigned, not an isolate
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(hasControlCharacter(c.text), c.control) << c.text;
+        EXPECT_EQ(hasDirectionControl(c.text), c.direction) << c.text;
+        EXPECT_EQ(isPlainName(c.text), !c.control && !c.direction) << c.text;
+    }
+    EXPECT_FALSE(hasControlCharacter("notes\twith\nlines", "\t\n"));
+    EXPECT_TRUE(hasControlCharacter("carriage\rreturn", "\t\n"));
+}
+
 TEST(JsonBody, ReadsLinearlyKeepsOrderAndLimitsDepth) {
     const auto value = parseJson(R"({"b":1,"a":2,"b":3})");
     EXPECT_EQ(value.dump(), R"({"b":3,"a":2})");
