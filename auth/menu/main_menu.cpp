@@ -23,6 +23,7 @@ const QString kRefresh = QStringLiteral("refresh");
 const QString kSettings = QStringLiteral("settings");
 const QString kSignIn = QStringLiteral("sign-in");
 const QString kLogout = QStringLiteral("logout");
+const QString kLogoutAll = QStringLiteral("logout-all");
 const QString kAbout = QStringLiteral("about");
 const QString kFindReplace = QStringLiteral("menu-find-replace");
 
@@ -60,6 +61,7 @@ MainMenu::MainMenu(ProviderContainer& container, Router& router, MainMenuOptions
         _addEntry(kSignIn, QStringLiteral("menu-sign-in"), tr("Sign in"));
     } else {
         _addEntry(kLogout, QStringLiteral("menu-logout"), tr("Log out"));
+        _addEntry(kLogoutAll, QStringLiteral("menu-logout-all"), tr("Sign out everywhere"));
     }
     _menu->addSeparator();
     _addEntry(kAbout, QStringLiteral("menu-about"), tr("About"));
@@ -109,8 +111,8 @@ void MainMenu::choose(const QString& value) {
         detach(_refresh());
     } else if (value == kSettings) {
         _showSettings();
-    } else if (value == kLogout) {
-        detach(_logout());
+    } else if (value == kLogout || value == kLogoutAll) {
+        detach(_logout(value == kLogoutAll));
     } else if (value == kSignIn) {
         _router.push(QStringLiteral("/login"));
     } else if (value == kAbout) {
@@ -133,7 +135,7 @@ QCoro::Task<void> MainMenu::_refresh() {
     }
 }
 
-QCoro::Task<void> MainMenu::_logout() {
+QCoro::Task<void> MainMenu::_logout(bool everywhere) {
     if (_signingOut) {
         co_return;
     }
@@ -146,7 +148,12 @@ QCoro::Task<void> MainMenu::_logout() {
     if (!synced && self && self->isVisible()) {
         SnackBar::showMessage(self, tr(unsyncedMessage));
     }
-    co_await container.notifier(authProvider).logout();
+    auto& auth = container.notifier(authProvider);
+    if (everywhere) {
+        co_await auth.logoutEverywhere();
+    } else {
+        co_await auth.logout();
+    }
     if (self) {
         self->_signingOut = false;
         self->setEnabled(true);

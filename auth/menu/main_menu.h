@@ -37,8 +37,8 @@ struct MainMenuOptions {
 };
 
 /// The menu button at the end of a screen's bar: refresh, the screen's entries, settings,
-/// signing in or out, and about. It also gives the window the usual shortcuts (F5, Ctrl+H for
-/// find and replace, Ctrl+comma for settings, Ctrl+Q to quit).
+/// signing in or out (of this device or of every device), and about. It also gives the window the
+/// usual shortcuts (F5, Ctrl+H for find and replace, Ctrl+comma for settings, Ctrl+Q to quit).
 class MainMenu : public QToolButton {
     Q_OBJECT
 
@@ -68,7 +68,7 @@ private:
     void _addShortcut(const QKeySequence& keys, std::function<void()> run);
     void _showMenu();
     QCoro::Task<void> _refresh();
-    QCoro::Task<void> _logout();
+    QCoro::Task<void> _logout(bool everywhere);
     void _showSettings();
     void _showAbout();
 

@@ -56,9 +56,22 @@ QCoro::Task<void> AuthController::registerUser(QString email, QString password) 
 }
 
 QCoro::Task<void> AuthController::logout() {
+    co_await _signOut(false);
+}
+
+QCoro::Task<void> AuthController::logoutEverywhere() {
+    co_await _signOut(true);
+}
+
+QCoro::Task<void> AuthController::_signOut(bool everywhere) {
     std::weak_ptr<bool> alive = _alive;
     try {
-        co_await ref().read(authRepositoryProvider)->logout();
+        auto repository = ref().read(authRepositoryProvider);
+        if (everywhere) {
+            co_await repository->logoutEverywhere();
+        } else {
+            co_await repository->logout();
+        }
     } catch (const std::exception& e) {
         qCInfo(lcAuth) << "signing out on the server failed:" << e.what();
     }

@@ -23,11 +23,16 @@ public:
     QCoro::Task<void> registerUser(QString email, QString password);
     /// Signs out; errors of the server are ignored.
     QCoro::Task<void> logout();
+    /// Signs out this device and every other one of the account; errors of the server are
+    /// ignored here as for logout().
+    QCoro::Task<void> logoutEverywhere();
     void continueAsGuest();
     /// The server rejected the token: signed out, with the notice.
     void sessionExpired();
 
 private:
+    QCoro::Task<void> _signOut(bool everywhere);
+
     std::shared_ptr<bool> _alive;
 };
 

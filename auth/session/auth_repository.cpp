@@ -55,9 +55,17 @@ QCoro::Task<void> AuthRepository::_forget() {
 }
 
 QCoro::Task<void> AuthRepository::logout() {
+    co_await _signOut(QStringLiteral("/v1/auth/logout"));
+}
+
+QCoro::Task<void> AuthRepository::logoutEverywhere() {
+    co_await _signOut(QStringLiteral("/v1/auth/logout-all"));
+}
+
+QCoro::Task<void> AuthRepository::_signOut(QString path) {
     std::exception_ptr failure;
     try {
-        co_await _client->post(QStringLiteral("/v1/auth/logout"));
+        co_await _client->post(path);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -25,12 +25,16 @@ public:
     QCoro::Task<User> registerUser(QString email, QString password);
     /// Signs out on the server; the token and cached user go even when that fails.
     QCoro::Task<void> logout();
+    /// Ends every session of the account on the server; the token and cached user go here even
+    /// when that fails.
+    QCoro::Task<void> logoutEverywhere();
     /// The user of the stored token, the cached user when the server is out of reach, or nothing.
     QCoro::Task<std::optional<User>> restoreSession();
 
 private:
     QCoro::Task<User> _store(std::optional<Json> reply);
     QCoro::Task<void> _forget();
+    QCoro::Task<void> _signOut(QString path);
 
     std::shared_ptr<ApiClient> _client;
     std::shared_ptr<TokenStore> _tokenStore;

@@ -117,8 +117,9 @@ TEST_F(MainMenuTest, EntriesFollowTheSession) {
     const QList<MainMenuItem> extra = {
         {QStringLiteral("menu-export"), QStringLiteral("Export"), {}}};
     build(options(false, extra));
-    EXPECT_EQ(entryKeys(), QStringList({"menu-refresh", "menu-export", "menu-settings",
-                                        "menu-logout", "divider", "menu-about"}));
+    EXPECT_EQ(entryKeys(),
+              QStringList({"menu-refresh", "menu-export", "menu-settings", "menu-logout",
+                           "menu-logout-all", "divider", "menu-about"}));
     build(options(true, extra));
     EXPECT_EQ(entryKeys(), QStringList({"menu-export", "menu-settings", "menu-sign-in", "divider",
                                         "menu-about"}));

@@ -102,6 +102,41 @@ TEST_F(SessionTest, WrongPasswordLeavesStateAndReportsServerMessage) {
     EXPECT_EQ(app.state().status, AuthStatus::SignedIn);
 }
 
+TEST_F(SessionTest, TooManyWrongPasswordsReportTheServersWait) {
+    SessionFixture app(server.baseUrl());
+    ASSERT_TRUE(app.settle());
+    awaitTask(app.auth().registerUser(QStringLiteral("eve@example.com"), password));
+    awaitTask(app.auth().logout());
+    for (int attempt = 1; attempt <= 6; ++attempt) {
+        try {
+            awaitTask(app.auth().login(QStringLiteral("eve@example.com"), QStringLiteral("nope")));
+            FAIL() << "expected ApiException";
+        } catch (const ApiException& e) {
+            EXPECT_EQ(e.statusCode(), attempt <= 5 ? 401 : 429) << attempt;
+            if (attempt == 6) {
+                EXPECT_EQ(e.message(), QStringLiteral("Too many attempts. Try again in 1 minute."));
+            }
+        }
+    }
+    EXPECT_EQ(app.state(), AuthState::signedOut());
+}
+
+TEST_F(SessionTest, SignOutEverywhereEndsTheOtherDevicesSessions) {
+    SessionFixture laptop(server.baseUrl());
+    ASSERT_TRUE(laptop.settle());
+    awaitTask(laptop.auth().registerUser(QStringLiteral("fay@example.com"), password));
+    SessionFixture phone(server.baseUrl());
+    ASSERT_TRUE(phone.settle());
+    awaitTask(phone.auth().login(QStringLiteral("fay@example.com"), password));
+
+    awaitTask(laptop.auth().logoutEverywhere());
+    EXPECT_EQ(laptop.state(), AuthState::signedOut());
+    EXPECT_EQ(awaitTask(laptop.tokens->read()), std::nullopt);
+    SessionFixture phoneRestarted(server.baseUrl(), phone.tokens);
+    ASSERT_TRUE(phoneRestarted.settle());
+    EXPECT_EQ(phoneRestarted.state().status, AuthStatus::SignedOut);
+}
+
 TEST_F(SessionTest, RevokedTokenForgetsEverythingWithoutNotice) {
     SessionFixture app(server.baseUrl());
     ASSERT_TRUE(app.settle());
