@@ -5,13 +5,14 @@ if(VELMORA_BUILD_TESTS)
   include(GoogleTest)
 endif()
 
-# velmora_add_test(NAME name SOURCES ... LIBS ...)
+# velmora_add_test(NAME name SOURCES ... LIBS ... [FILTER gtest-filter])
 # Tests run offscreen and with Qt's test mode paths, so no test touches a real user's data.
+# FILTER registers only the matching tests, each in its own process.
 function(velmora_add_test)
   if(NOT VELMORA_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;FILTER" "SOURCES;LIBS" ${ARGN})
   # The folder's headers too, so fakes declared there get their meta-objects.
   file(GLOB test_headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
   add_executable(${ARG_NAME} ${ARG_SOURCES} ${test_headers})
@@ -24,7 +25,11 @@ function(velmora_add_test)
       ENVIRONMENT_MODIFICATION "VELMORA_SERVER_BIN=set:$<TARGET_FILE:velmora_server>")
     add_dependencies(${ARG_NAME} velmora_server)
   endif()
-  gtest_discover_tests(${ARG_NAME}
+  set(filter)
+  if(ARG_FILTER)
+    set(filter TEST_FILTER ${ARG_FILTER})
+  endif()
+  gtest_discover_tests(${ARG_NAME} ${filter}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ${test_properties} TIMEOUT 300)
 endfunction()

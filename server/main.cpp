@@ -48,6 +48,10 @@ std::optional<TlsFiles> tlsFiles(const ServerOptions& options) {
 }
 
 int backup(const ServerOptions& options) {
+    if (isPostgresLocation(options.databasePath)) {
+        throw std::invalid_argument(
+            "--backup copies SQLite databases; back PostgreSQL up with pg_dump");
+    }
     backupDatabase(options.databasePath, options.backupPath);
     std::printf("copied %s to %s\n", options.databasePath.c_str(), options.backupPath.c_str());
     return 0;
@@ -65,14 +69,16 @@ int serve(const ServerOptions& options) {
     signal(SIGPIPE, SIG_IGN);
     const auto signals = stopSignals();
     initialiseSecrets();
-    prepareDatabaseFolder(options.databasePath);
-    Store store(options.databasePath);
-    store.write([&](StoreTxn& txn) {
+    if (!isPostgresLocation(options.databasePath)) {
+        prepareDatabaseFolder(options.databasePath);
+    }
+    const auto store = openStore(options.databasePath);
+    store->write([&](StoreTxn& txn) {
         txn.pruneHistoryBefore(txn.now() - historyRetentionMillis);
         txn.deleteTokensUnusedSince(txn.now() - options.sessionDays * millisPerDay);
     });
 
-    HttpServer server(store, stderr, tlsFiles(options), options.sessionDays);
+    HttpServer server(*store, stderr, tlsFiles(options), options.sessionDays);
     const int port = server.bind(options.host, options.port);
     if (port < 0) {
         std::fprintf(stderr, "velmora_server: cannot listen on %s:%d\n", options.host.c_str(),

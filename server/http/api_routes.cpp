@@ -89,6 +89,11 @@ void addAccountRoutes(httplib::Server& server, AccountService& accounts) {
 }
 
 void addSyncRoutes(httplib::Server& server, Services services) {
+    // For load balancers: no token, 503 while the database does not answer.
+    server.Get("/health", [=](const Request&, Response& response) {
+        const bool up = services.sync.databaseAnswers();
+        sendJson(response, Json{{"status", up ? "ok" : "unavailable"}}, up ? 200 : 503);
+    });
     server.Get(
         "/api/v1/todo/sync",
         signedIn(services.accounts, [=](const Request& request, Response& response,

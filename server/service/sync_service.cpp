@@ -47,4 +47,13 @@ Json SyncService::updatePreferences(const std::string& userId, const Json& patch
     });
 }
 
+bool SyncService::databaseAnswers() {
+    try {
+        _store.read([](StoreTxn& txn) { txn.counter(); });
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 }  // namespace velmora::server

@@ -21,6 +21,9 @@ public:
     /// Merges a patch into the stored preferences and gives the result.
     Json updatePreferences(const std::string& userId, const Json& patch);
 
+    /// Whether the database answers a read; for load balancers' health checks.
+    bool databaseAnswers();
+
 private:
     Store& _store;
 };

@@ -55,10 +55,12 @@ std::vector<Task> TaskService::apply(const std::string& userId, std::vector<Task
             return stored;
         }
         const auto version = txn.nextVersion();
-        for (auto& change : changes) {
-            change.task.modified = version;
-            txn.putTask(change.task);
-            stored.push_back(std::move(change.task));
+        // Copied, not moved: the transaction may be run again.
+        for (const auto& change : changes) {
+            auto task = change.task;
+            task.modified = version;
+            txn.putTask(task);
+            stored.push_back(std::move(task));
         }
         return stored;
     });

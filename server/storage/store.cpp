@@ -3,13 +3,18 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <mutex>
+
+#include "server/storage/postgres_store.h"
+#include "server/storage/sqlite.h"
 
 namespace velmora::server {
 namespace {
 
-constexpr int schemaVersion = 2;
-
-constexpr const char* schema = R"sql(
+/// The schema steps in order; a database records the last one applied in its user_version.
+/// Never change a step that has shipped: add the next one.
+constexpr const char* migrations[] = {
+    R"sql(
 CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;
 INSERT OR IGNORE INTO meta (key, value) VALUES ('counter', 0), ('cursor_floor', 0);
 CREATE TABLE IF NOT EXISTS users (
@@ -24,9 +29,7 @@ CREATE TABLE IF NOT EXISTS users (
 CREATE TABLE IF NOT EXISTS tokens (
   hash BLOB PRIMARY KEY,
   user_id TEXT NOT NULL REFERENCES users (id) ON DELETE CASCADE,
-  created_at INTEGER NOT NULL,
-  last_used_at INTEGER NOT NULL) WITHOUT ROWID;
-CREATE INDEX IF NOT EXISTS tokens_by_user ON tokens (user_id);
+  created_at INTEGER NOT NULL) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS lists (
   id TEXT PRIMARY KEY,
   owner_id TEXT NOT NULL REFERENCES users (id),
@@ -59,13 +62,16 @@ CREATE TABLE IF NOT EXISTS lost_lists (
   version INTEGER NOT NULL,
   lost_at INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS lost_by_user ON lost_lists (user_id, version);
-)sql";
-
-// From version 1: tokens learn when they were last used, counted from their creation.
-constexpr const char* migrationToVersion2 = R"sql(
+)sql",
+    // Tokens learn when they were last used, counted from their creation.
+    R"sql(
 ALTER TABLE tokens ADD COLUMN last_used_at INTEGER NOT NULL DEFAULT 0;
 UPDATE tokens SET last_used_at = created_at;
-)sql";
+CREATE INDEX IF NOT EXISTS tokens_by_user ON tokens (user_id);
+)sql",
+};
+
+constexpr int schemaVersion = static_cast<int>(std::size(migrations));
 
 /// The database and its journal files hold password and token hashes: owner only, whatever
 /// mode an existing file had.
@@ -125,13 +131,106 @@ std::optional<User> firstUser(Statement&& rows) {
 
 }  // namespace
 
-std::int64_t StoreTxn::counter() {
+/// One transaction on an SQLite connection.
+class SqliteTxn final : public StoreTxn {
+public:
+    SqliteTxn(Connection& connection, std::int64_t now) : StoreTxn(now), _db(connection) {}
+
+    std::int64_t counter() override;
+    std::int64_t nextVersion() override;
+    std::int64_t cursorFloor() override;
+
+    std::optional<User> userById(const std::string& id) override;
+    std::optional<User> userByEmail(const std::string& email) override;
+    void insertUser(const User& user) override;
+    void setPasswordHash(const std::string& userId, const std::string& hash) override;
+
+    void insertToken(const std::string& hash, const std::string& userId) override;
+    std::optional<TokenUse> tokenUse(const std::string& hash) override;
+    void touchToken(const std::string& hash) override;
+    void deleteToken(const std::string& hash) override;
+    void deleteTokensOf(const std::string& userId, const std::string& keptHash) override;
+    void deleteTokensUnusedSince(std::int64_t moment) override;
+
+    std::optional<ListAccess> access(const std::string& listId, const std::string& userId) override;
+    std::vector<ListAccess> listsOf(const std::string& userId) override;
+    std::vector<ListAccess> listsChangedSince(const std::string& userId,
+                                              std::int64_t since) override;
+    std::optional<TodoList> listByClientId(const std::string& ownerId,
+                                           const std::string& clientId) override;
+    std::size_t ownedListCount(const std::string& ownerId) override;
+    void insertList(const TodoList& list, const std::optional<std::string>& clientId) override;
+    void updateList(const TodoList& list) override;
+    void deleteList(const std::string& listId) override;
+
+    std::vector<Member> members(const std::string& listId) override;
+    void insertMember(const std::string& listId, const std::string& userId, std::string_view role,
+                      std::int64_t granted) override;
+    void deleteMember(const std::string& listId, const std::string& userId) override;
+    void recordLoss(const std::string& userId, const std::string& listId,
+                    std::int64_t version) override;
+    std::vector<std::string> listsLostSince(const std::string& userId, std::int64_t since) override;
+
+    std::optional<Task> task(const std::string& listId, std::int64_t created) override;
+    void putTask(const Task& task) override;
+    std::vector<Task> liveTasksOf(const std::string& userId) override;
+    std::vector<Task> tasksChangedSince(const std::string& userId, std::int64_t since) override;
+
+    Json preferences(const std::string& userId) override;
+    std::int64_t preferencesVersion(const std::string& userId) override;
+    void setPreferences(const std::string& userId, const Json& preferences,
+                        std::int64_t version) override;
+
+    void pruneHistoryBefore(std::int64_t moment) override;
+
+private:
+    Connection& _db;
+};
+
+/// The SQLite database of the server (WAL), shared by all request threads. Reads run in
+/// parallel on pooled connections; writes are serialised, each in one immediate transaction.
+class SqliteStore final : public Store {
+public:
+    SqliteStore(std::string path, Clock clock);
+
+protected:
+    void transact(bool writing, const Work& work) override;
+
+private:
+    class Lease {
+    public:
+        Lease(SqliteStore& store, bool writing);
+        ~Lease();
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        Connection& connection() { return *_connection; }
+        void commit();
+
+    private:
+        SqliteStore& _store;
+        std::unique_lock<std::mutex> _writeLock;
+        std::unique_ptr<Connection> _connection;
+        bool _open = false;
+    };
+
+    std::unique_ptr<Connection> acquire();
+    void release(std::unique_ptr<Connection> connection);
+    void migrate();
+
+    std::string _path;
+    Clock _clock;
+    std::mutex _writeMutex;
+    std::mutex _poolMutex;
+    std::vector<std::unique_ptr<Connection>> _idle;
+};
+
+std::int64_t SqliteTxn::counter() {
     auto row = _db.query("SELECT value FROM meta WHERE key = 'counter'");
     row.step();
     return row.integer(0);
 }
 
-std::int64_t StoreTxn::nextVersion() {
+std::int64_t SqliteTxn::nextVersion() {
     auto row = _db.query("UPDATE meta SET value = value + 1 WHERE key = 'counter' RETURNING value");
     row.step();
     const auto version = row.integer(0);
@@ -139,23 +238,23 @@ std::int64_t StoreTxn::nextVersion() {
     return version;
 }
 
-std::int64_t StoreTxn::cursorFloor() {
+std::int64_t SqliteTxn::cursorFloor() {
     auto row = _db.query("SELECT value FROM meta WHERE key = 'cursor_floor'");
     row.step();
     return row.integer(0);
 }
 
-std::optional<User> StoreTxn::userById(const std::string& id) {
+std::optional<User> SqliteTxn::userById(const std::string& id) {
     static const std::string sql = std::string(userColumns) + "WHERE id = ?1";
     return firstUser(_db.query(sql.c_str(), id));
 }
 
-std::optional<User> StoreTxn::userByEmail(const std::string& email) {
+std::optional<User> SqliteTxn::userByEmail(const std::string& email) {
     static const std::string sql = std::string(userColumns) + "WHERE email = ?1";
     return firstUser(_db.query(sql.c_str(), email));
 }
 
-void StoreTxn::insertUser(const User& user) {
+void SqliteTxn::insertUser(const User& user) {
     _db.query(
            "INSERT INTO users (id, email, display_name, password_hash, default_list_id, "
            "created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
@@ -163,42 +262,42 @@ void StoreTxn::insertUser(const User& user) {
         .run();
 }
 
-void StoreTxn::setPasswordHash(const std::string& userId, const std::string& hash) {
+void SqliteTxn::setPasswordHash(const std::string& userId, const std::string& hash) {
     _db.query("UPDATE users SET password_hash = ?2 WHERE id = ?1", userId, hash).run();
 }
 
-void StoreTxn::insertToken(const std::string& hash, const std::string& userId) {
+void SqliteTxn::insertToken(const std::string& hash, const std::string& userId) {
     auto statement = _db.query(
         "INSERT INTO tokens (hash, user_id, created_at, last_used_at) VALUES (?1, ?2, ?3, ?3)");
     statement.bindBlob(1, hash).bind(2, userId).bind(3, _now).run();
 }
 
-std::optional<TokenUse> StoreTxn::tokenUse(const std::string& hash) {
+std::optional<TokenUse> SqliteTxn::tokenUse(const std::string& hash) {
     auto row = _db.query("SELECT user_id, last_used_at FROM tokens WHERE hash = ?1");
     row.bindBlob(1, hash);
     return row.step() ? std::optional(TokenUse{row.text(0), row.integer(1)}) : std::nullopt;
 }
 
-void StoreTxn::touchToken(const std::string& hash) {
+void SqliteTxn::touchToken(const std::string& hash) {
     auto statement = _db.query("UPDATE tokens SET last_used_at = ?2 WHERE hash = ?1");
     statement.bindBlob(1, hash).bind(2, _now).run();
 }
 
-void StoreTxn::deleteToken(const std::string& hash) {
+void SqliteTxn::deleteToken(const std::string& hash) {
     auto statement = _db.query("DELETE FROM tokens WHERE hash = ?1");
     statement.bindBlob(1, hash).run();
 }
 
-void StoreTxn::deleteTokensOf(const std::string& userId, const std::string& keptHash) {
+void SqliteTxn::deleteTokensOf(const std::string& userId, const std::string& keptHash) {
     auto statement = _db.query("DELETE FROM tokens WHERE user_id = ?1 AND hash <> ?2");
     statement.bind(1, userId).bindBlob(2, keptHash).run();
 }
 
-void StoreTxn::deleteTokensUnusedSince(std::int64_t moment) {
+void SqliteTxn::deleteTokensUnusedSince(std::int64_t moment) {
     _db.query("DELETE FROM tokens WHERE last_used_at < ?1", moment).run();
 }
 
-std::optional<ListAccess> StoreTxn::access(const std::string& listId, const std::string& userId) {
+std::optional<ListAccess> SqliteTxn::access(const std::string& listId, const std::string& userId) {
     auto row = _db.query(
         "SELECT l.id, l.owner_id, l.name, l.version, m.role, m.granted FROM members m "
         "JOIN lists l ON l.id = m.list_id WHERE m.list_id = ?1 AND m.user_id = ?2",
@@ -206,14 +305,15 @@ std::optional<ListAccess> StoreTxn::access(const std::string& listId, const std:
     return row.step() ? std::optional(readAccess(row)) : std::nullopt;
 }
 
-std::vector<ListAccess> StoreTxn::listsOf(const std::string& userId) {
+std::vector<ListAccess> SqliteTxn::listsOf(const std::string& userId) {
     return readAccesses(
         _db.query("SELECT l.id, l.owner_id, l.name, l.version, m.role, m.granted FROM members m "
                   "JOIN lists l ON l.id = m.list_id WHERE m.user_id = ?1 ORDER BY l.rowid",
                   userId));
 }
 
-std::vector<ListAccess> StoreTxn::listsChangedSince(const std::string& userId, std::int64_t since) {
+std::vector<ListAccess> SqliteTxn::listsChangedSince(const std::string& userId,
+                                                     std::int64_t since) {
     return readAccesses(
         _db.query("SELECT l.id, l.owner_id, l.name, l.version, m.role, m.granted FROM members m "
                   "JOIN lists l ON l.id = m.list_id WHERE m.user_id = ?1 "
@@ -221,8 +321,8 @@ std::vector<ListAccess> StoreTxn::listsChangedSince(const std::string& userId, s
                   userId, since));
 }
 
-std::optional<TodoList> StoreTxn::listByClientId(const std::string& ownerId,
-                                                 const std::string& clientId) {
+std::optional<TodoList> SqliteTxn::listByClientId(const std::string& ownerId,
+                                                  const std::string& clientId) {
     auto row = _db.query(
         "SELECT id, owner_id, name, version FROM lists WHERE owner_id = ?1 AND client_id = ?2",
         ownerId, clientId);
@@ -231,30 +331,30 @@ std::optional<TodoList> StoreTxn::listByClientId(const std::string& ownerId,
                : std::nullopt;
 }
 
-std::size_t StoreTxn::ownedListCount(const std::string& ownerId) {
+std::size_t SqliteTxn::ownedListCount(const std::string& ownerId) {
     auto row = _db.query("SELECT COUNT(*) FROM lists WHERE owner_id = ?1", ownerId);
     row.step();
     return static_cast<std::size_t>(row.integer(0));
 }
 
-void StoreTxn::insertList(const TodoList& list, const std::optional<std::string>& clientId) {
+void SqliteTxn::insertList(const TodoList& list, const std::optional<std::string>& clientId) {
     _db.query(
            "INSERT INTO lists (id, owner_id, name, version, client_id) VALUES (?1, ?2, ?3, ?4, ?5)",
            list.id, list.ownerId, list.name, list.version, clientId)
         .run();
 }
 
-void StoreTxn::updateList(const TodoList& list) {
+void SqliteTxn::updateList(const TodoList& list) {
     _db.query("UPDATE lists SET name = ?2, version = ?3 WHERE id = ?1", list.id, list.name,
               list.version)
         .run();
 }
 
-void StoreTxn::deleteList(const std::string& listId) {
+void SqliteTxn::deleteList(const std::string& listId) {
     _db.query("DELETE FROM lists WHERE id = ?1", listId).run();
 }
 
-std::vector<Member> StoreTxn::members(const std::string& listId) {
+std::vector<Member> SqliteTxn::members(const std::string& listId) {
     auto rows = _db.query(
         "SELECT u.id, u.email, m.role, u.display_name FROM members m "
         "JOIN users u ON u.id = m.user_id WHERE m.list_id = ?1 "
@@ -267,25 +367,25 @@ std::vector<Member> StoreTxn::members(const std::string& listId) {
     return members;
 }
 
-void StoreTxn::insertMember(const std::string& listId, const std::string& userId,
-                            std::string_view role, std::int64_t granted) {
+void SqliteTxn::insertMember(const std::string& listId, const std::string& userId,
+                             std::string_view role, std::int64_t granted) {
     _db.query("INSERT INTO members (list_id, user_id, role, granted) VALUES (?1, ?2, ?3, ?4)",
               listId, userId, role, granted)
         .run();
 }
 
-void StoreTxn::deleteMember(const std::string& listId, const std::string& userId) {
+void SqliteTxn::deleteMember(const std::string& listId, const std::string& userId) {
     _db.query("DELETE FROM members WHERE list_id = ?1 AND user_id = ?2", listId, userId).run();
 }
 
-void StoreTxn::recordLoss(const std::string& userId, const std::string& listId,
-                          std::int64_t version) {
+void SqliteTxn::recordLoss(const std::string& userId, const std::string& listId,
+                           std::int64_t version) {
     _db.query("INSERT INTO lost_lists (user_id, list_id, version, lost_at) VALUES (?1, ?2, ?3, ?4)",
               userId, listId, version, _now)
         .run();
 }
 
-std::vector<std::string> StoreTxn::listsLostSince(const std::string& userId, std::int64_t since) {
+std::vector<std::string> SqliteTxn::listsLostSince(const std::string& userId, std::int64_t since) {
     auto rows = _db.query(
         "SELECT list_id FROM lost_lists WHERE user_id = ?1 AND version > ?2 "
         "GROUP BY list_id ORDER BY MAX(version)",
@@ -297,14 +397,14 @@ std::vector<std::string> StoreTxn::listsLostSince(const std::string& userId, std
     return ids;
 }
 
-std::optional<Task> StoreTxn::task(const std::string& listId, std::int64_t created) {
+std::optional<Task> SqliteTxn::task(const std::string& listId, std::int64_t created) {
     static const std::string sql = std::string("SELECT ") + taskColumns +
                                    " FROM tasks t WHERE t.list_id = ?1 AND t.created = ?2";
     auto row = _db.query(sql.c_str(), listId, created);
     return row.step() ? std::optional(readTask(row)) : std::nullopt;
 }
 
-void StoreTxn::putTask(const Task& task) {
+void SqliteTxn::putTask(const Task& task) {
     _db.query(
            "INSERT INTO tasks (list_id, created, modified, completed, priority, name, fields, "
            "deleted, changed_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) "
@@ -316,7 +416,7 @@ void StoreTxn::putTask(const Task& task) {
         .run();
 }
 
-std::vector<Task> StoreTxn::liveTasksOf(const std::string& userId) {
+std::vector<Task> SqliteTxn::liveTasksOf(const std::string& userId) {
     static const std::string sql = std::string("SELECT ") + taskColumns +
                                    " FROM members m JOIN tasks t ON t.list_id = m.list_id "
                                    "WHERE m.user_id = ?1 AND t.deleted = 0 "
@@ -324,7 +424,7 @@ std::vector<Task> StoreTxn::liveTasksOf(const std::string& userId) {
     return readTasks(_db.query(sql.c_str(), userId));
 }
 
-std::vector<Task> StoreTxn::tasksChangedSince(const std::string& userId, std::int64_t since) {
+std::vector<Task> SqliteTxn::tasksChangedSince(const std::string& userId, std::int64_t since) {
     static const std::string sql =
         std::string("SELECT ") + taskColumns +
         " FROM members m JOIN tasks t ON t.list_id = m.list_id AND t.modified > ?2 "
@@ -336,24 +436,24 @@ std::vector<Task> StoreTxn::tasksChangedSince(const std::string& userId, std::in
     return readTasks(_db.query(sql.c_str(), userId, since));
 }
 
-Json StoreTxn::preferences(const std::string& userId) {
+Json SqliteTxn::preferences(const std::string& userId) {
     auto row = _db.query("SELECT preferences FROM users WHERE id = ?1", userId);
     return row.step() ? parseJson(row.text(0)) : Json::object();
 }
 
-std::int64_t StoreTxn::preferencesVersion(const std::string& userId) {
+std::int64_t SqliteTxn::preferencesVersion(const std::string& userId) {
     auto row = _db.query("SELECT preferences_version FROM users WHERE id = ?1", userId);
     return row.step() ? row.integer(0) : 0;
 }
 
-void StoreTxn::setPreferences(const std::string& userId, const Json& preferences,
-                              std::int64_t version) {
+void SqliteTxn::setPreferences(const std::string& userId, const Json& preferences,
+                               std::int64_t version) {
     _db.query("UPDATE users SET preferences = ?2, preferences_version = ?3 WHERE id = ?1", userId,
               dumpJson(preferences), version)
         .run();
 }
 
-void StoreTxn::pruneHistoryBefore(std::int64_t moment) {
+void SqliteTxn::pruneHistoryBefore(std::int64_t moment) {
     auto newest = _db.query(
         "SELECT MAX(v) FROM (SELECT MAX(version) AS v FROM lost_lists WHERE lost_at < ?1 "
         "UNION ALL SELECT MAX(modified) FROM tasks WHERE deleted = 1 AND changed_at < ?1)",
@@ -369,7 +469,7 @@ void StoreTxn::pruneHistoryBefore(std::int64_t moment) {
     _db.query("UPDATE meta SET value = MAX(value, ?1) WHERE key = 'cursor_floor'", *floor).run();
 }
 
-Store::Lease::Lease(Store& store, bool writing) : _store(store) {
+SqliteStore::Lease::Lease(SqliteStore& store, bool writing) : _store(store) {
     if (writing) {
         _writeLock = std::unique_lock(store._writeMutex);
     }
@@ -378,7 +478,7 @@ Store::Lease::Lease(Store& store, bool writing) : _store(store) {
     _open = true;
 }
 
-Store::Lease::~Lease() {
+SqliteStore::Lease::~Lease() {
     if (_open) {
         try {
             _connection->exec("ROLLBACK");
@@ -390,28 +490,30 @@ Store::Lease::~Lease() {
     _store.release(std::move(_connection));
 }
 
-void Store::Lease::commit() {
+void SqliteStore::Lease::commit() {
     _connection->exec("COMMIT");
     _open = false;
 }
 
-Store::Store(std::string path, Clock clock) : _path(std::move(path)), _clock(std::move(clock)) {
+SqliteStore::SqliteStore(std::string path, Clock clock)
+    : _path(std::move(path)), _clock(std::move(clock)) {
     try {
-        createSchema();
+        migrate();
     } catch (const SqliteError& e) {
         throw SqliteError(_path + ": " + e.what());
     }
     restrictFileModes(_path);
 }
 
-Store::~Store() = default;
-
-std::int64_t Store::systemClock() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+void SqliteStore::transact(bool writing, const Work& work) {
+    Lease lease(*this, writing);
+    SqliteTxn txn(lease.connection(), _clock());
+    work(txn);
+    lease.commit();
 }
 
-void Store::createSchema() {
+/// Applies the steps the database lacks, each with its version in one transaction.
+void SqliteStore::migrate() {
     auto connection = acquire();
     connection->exec("PRAGMA journal_mode = WAL");
     auto version = connection->query("PRAGMA user_version");
@@ -419,24 +521,25 @@ void Store::createSchema() {
     const auto found = version.integer(0);
     version.run();
     if (found > schemaVersion) {
-        throw SqliteError("the database " + _path + " was written by a newer server");
+        throw SqliteError("the database " + _path + " was written by a newer server (schema " +
+                          std::to_string(found) + ", this server knows " +
+                          std::to_string(schemaVersion) + ")");
     }
-    connection->exec("BEGIN IMMEDIATE");
-    try {
-        if (found == 1) {
-            connection->exec(migrationToVersion2);
+    for (auto step = found; step < schemaVersion; ++step) {
+        connection->exec("BEGIN IMMEDIATE");
+        try {
+            connection->exec(migrations[step]);
+            connection->exec(("PRAGMA user_version = " + std::to_string(step + 1)).c_str());
+            connection->exec("COMMIT");
+        } catch (...) {
+            connection->exec("ROLLBACK");
+            throw;
         }
-        connection->exec(schema);
-        connection->exec(("PRAGMA user_version = " + std::to_string(schemaVersion)).c_str());
-        connection->exec("COMMIT");
-    } catch (...) {
-        connection->exec("ROLLBACK");
-        throw;
     }
     release(std::move(connection));
 }
 
-std::unique_ptr<Connection> Store::acquire() {
+std::unique_ptr<Connection> SqliteStore::acquire() {
     {
         std::lock_guard lock(_poolMutex);
         if (!_idle.empty()) {
@@ -448,9 +551,25 @@ std::unique_ptr<Connection> Store::acquire() {
     return std::make_unique<Connection>(_path);
 }
 
-void Store::release(std::unique_ptr<Connection> connection) {
+void SqliteStore::release(std::unique_ptr<Connection> connection) {
     std::lock_guard lock(_poolMutex);
     _idle.push_back(std::move(connection));
+}
+
+std::int64_t Store::systemClock() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+bool isPostgresLocation(std::string_view location) {
+    return location.starts_with("postgresql://") || location.starts_with("postgres://");
+}
+
+std::unique_ptr<Store> openStore(const std::string& location, Store::Clock clock) {
+    if (isPostgresLocation(location)) {
+        return openPostgresStore(location, std::move(clock));
+    }
+    return std::make_unique<SqliteStore>(location, std::move(clock));
 }
 
 }  // namespace velmora::server

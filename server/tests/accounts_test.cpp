@@ -1,6 +1,3 @@
-#include <fstream>
-#include <iterator>
-
 #include "server/tests/support/server_fixture.h"
 
 namespace velmora::server::testing {
@@ -12,7 +9,7 @@ Json credentials(const std::string& email, const std::string& password = testPas
     return Json{{"email", email}, {"password", password}};
 }
 
-TEST_F(AccountsTest, RegisterGivesTokenUserAndDefaultList) {
+TEST_P(AccountsTest, RegisterGivesTokenUserAndDefaultList) {
     const auto reply = client().post("/v1/auth/register", credentials("  Ann@Example.COM "));
     ASSERT_EQ(reply.status, 200) << reply.text;
     EXPECT_EQ(reply.contentType, "application/json; charset=utf-8");
@@ -38,7 +35,7 @@ struct RefusedSignUp {
     std::string code;
 };
 
-TEST_F(AccountsTest, RegisterRefusesBadAddressesAndPasswords) {
+TEST_P(AccountsTest, RegisterRefusesBadAddressesAndPasswords) {
     const RefusedSignUp cases[] = {
         {"no-at-sign.example.com", testPassword, 400, "invalid_email"},
         {"@example.com", testPassword, 400, "invalid_email"},
@@ -62,7 +59,7 @@ TEST_F(AccountsTest, RegisterRefusesBadAddressesAndPasswords) {
               200);
 }
 
-TEST_F(AccountsTest, AnAddressCanOnlyBeRegisteredOnce) {
+TEST_P(AccountsTest, AnAddressCanOnlyBeRegisteredOnce) {
     signUp("ann");
     const auto reply = client().post("/v1/auth/register", credentials(" ANN@example.com"));
     EXPECT_EQ(reply.status, 409);
@@ -70,7 +67,7 @@ TEST_F(AccountsTest, AnAddressCanOnlyBeRegisteredOnce) {
     EXPECT_EQ(reply.body["error"]["message"], "An account with this email already exists.");
 }
 
-TEST_F(AccountsTest, LoginChecksThePassword) {
+TEST_P(AccountsTest, LoginChecksThePassword) {
     const auto ann = signUp("ann");
     const auto ok = client().post("/v1/auth/login", credentials("ANN@example.com "));
     ASSERT_EQ(ok.status, 200) << ok.text;
@@ -86,7 +83,7 @@ TEST_F(AccountsTest, LoginChecksThePassword) {
     }
 }
 
-TEST_F(AccountsTest, EveryRouteButSignInNeedsAValidToken) {
+TEST_P(AccountsTest, EveryRouteButSignInNeedsAValidToken) {
     const auto ann = signUp("ann");
     const std::string list = "/v1/todo/lists/" + ann.defaultListId;
     for (const std::string& token : {std::string(), std::string("not-a-token"), ann.token + "x"}) {
@@ -114,7 +111,7 @@ TEST_F(AccountsTest, EveryRouteButSignInNeedsAValidToken) {
     }
 }
 
-TEST_F(AccountsTest, LogoutRevokesOnlyThatToken) {
+TEST_P(AccountsTest, LogoutRevokesOnlyThatToken) {
     const auto ann = signUp("ann");
     const auto second = client().post("/v1/auth/login", credentials("ann@example.com"));
     ASSERT_EQ(second.status, 200);
@@ -126,7 +123,7 @@ TEST_F(AccountsTest, LogoutRevokesOnlyThatToken) {
     EXPECT_EQ(client(second.body["token"].get<std::string>()).get("/v1/me").status, 200);
 }
 
-TEST_F(AccountsTest, RegisteringClaimsAnAccountMadeBySharing) {
+TEST_P(AccountsTest, RegisteringClaimsAnAccountMadeBySharing) {
     const auto ann = signUp("ann");
     const auto list = createList(ann, "Groceries");
     const auto member = share(ann, list["id"], "Bob@Example.com");
@@ -147,12 +144,7 @@ TEST_F(AccountsTest, RegisteringClaimsAnAccountMadeBySharing) {
               "email_taken");
 }
 
-std::string fileText(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-TEST_F(AccountsTest, SecretsNeverReachTheDatabaseOrTheLog) {
+TEST_P(AccountsTest, SecretsNeverReachTheDatabaseOrTheLog) {
     const std::string password = "a very particular password";
     const auto reply = client().post("/v1/auth/register", credentials("ann@example.com", password));
     ASSERT_EQ(reply.status, 200);
@@ -160,7 +152,7 @@ TEST_F(AccountsTest, SecretsNeverReachTheDatabaseOrTheLog) {
     EXPECT_EQ(client(token).get("/v1/me?token=" + token).status, 200);
     ASSERT_EQ(server.stop(), 0);
 
-    const auto stored = fileText(server.databasePath()) + fileText(server.databasePath() + "-wal");
+    const auto stored = storedText(server.databasePath());
     EXPECT_NE(stored.find("$argon2id$"), std::string::npos);
     EXPECT_EQ(stored.find(password), std::string::npos);
     EXPECT_EQ(stored.find(token), std::string::npos);
@@ -170,7 +162,7 @@ TEST_F(AccountsTest, SecretsNeverReachTheDatabaseOrTheLog) {
     EXPECT_EQ(log.find(password), std::string::npos);
 }
 
-TEST_F(AccountsTest, AccountsSurviveARestart) {
+TEST_P(AccountsTest, AccountsSurviveARestart) {
     const auto ann = signUp("ann");
     createList(ann, "Groceries");
     ASSERT_EQ(server.stop(), 0);
@@ -183,6 +175,8 @@ TEST_F(AccountsTest, AccountsSurviveARestart) {
         ApiClient(restarted.port()).post("/v1/auth/login", credentials("ann@example.com")).status,
         200);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, AccountsTest, bothStores(), storeName);
 
 }  // namespace
 }  // namespace velmora::server::testing

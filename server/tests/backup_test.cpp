@@ -33,7 +33,7 @@ protected:
 
 // The server keeps its database open in WAL mode, so recent writes live only in the log: a
 // plain file copy would miss them, and a copy taken during writes must be one moment of them.
-TEST_F(Backup, CopyTakenWhileTheServerWritesIsCompleteAndOpensOnItsOwn) {
+TEST_P(Backup, CopyTakenWhileTheServerWritesIsCompleteAndOpensOnItsOwn) {
     const auto ann = signUp("ann");
     push(ann, Json::array({taskJson(ann.defaultListId, 1, "Before the copy")}));
 
@@ -73,7 +73,7 @@ TEST_F(Backup, CopyTakenWhileTheServerWritesIsCompleteAndOpensOnItsOwn) {
     }
 }
 
-TEST_F(Backup, RefusesWhatWouldLoseData) {
+TEST_P(Backup, RefusesWhatWouldLoseData) {
     const auto target = folder + "/copy.db";
     EXPECT_EQ(runBackup(target, folder + "/missing.db"), 1);
     EXPECT_FALSE(fs::exists(folder + "/missing.db"));
@@ -82,6 +82,8 @@ TEST_F(Backup, RefusesWhatWouldLoseData) {
     EXPECT_EQ(runBackup(server.databasePath(), server.databasePath()), 1);
     registerAccount(server.port(), "bob@example.com");
 }
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, Backup, ::testing::Values(StoreKind::Sqlite), storeName);
 
 }  // namespace
 }  // namespace velmora::server::testing

@@ -28,7 +28,7 @@ protected:
     Json stored;
 };
 
-TEST_F(BadInputTest, MalformedBodiesGetAnErrorObject) {
+TEST_P(BadInputTest, MalformedBodiesGetAnErrorObject) {
     const std::string list = "/v1/todo/lists/" + ann.defaultListId;
     const std::string deep = std::string(200000, '[') + std::string(200000, ']');
     const std::string deepInside = "{\"tasks\":[{\"listId\":\"" + ann.defaultListId +
@@ -70,7 +70,7 @@ TEST_F(BadInputTest, MalformedBodiesGetAnErrorObject) {
     expectIntact();
 }
 
-TEST_F(BadInputTest, WrongTypesAreNamed) {
+TEST_P(BadInputTest, WrongTypesAreNamed) {
     const std::string list = "/v1/todo/lists/" + ann.defaultListId;
     struct Case {
         std::string path;
@@ -97,7 +97,7 @@ TEST_F(BadInputTest, WrongTypesAreNamed) {
     expectIntact();
 }
 
-TEST_F(BadInputTest, BadQueryValuesAreRefused) {
+TEST_P(BadInputTest, BadQueryValuesAreRefused) {
     const std::string list = "/v1/todo/lists/" + ann.defaultListId;
     auto c = client(ann);
     const std::string queries[] = {"?since=abc",    "?since=1.5",
@@ -112,7 +112,7 @@ TEST_F(BadInputTest, BadQueryValuesAreRefused) {
     expectIntact();
 }
 
-TEST_F(BadInputTest, UnknownAddressesAreNotFound) {
+TEST_P(BadInputTest, UnknownAddressesAreNotFound) {
     auto c = client(ann);
     const Reply replies[] = {
         c.get("/v2/todo/sync"),
@@ -137,7 +137,7 @@ TEST_F(BadInputTest, UnknownAddressesAreNotFound) {
     expectIntact();
 }
 
-TEST_F(BadInputTest, RequestsWithoutALengthHaveAnEmptyBody) {
+TEST_P(BadInputTest, RequestsWithoutALengthHaveAnEmptyBody) {
     const auto head = [&](const std::string& line) {
         return line + "\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + ann.token +
                "\r\nConnection: close\r\n\r\n";
@@ -149,13 +149,13 @@ TEST_F(BadInputTest, RequestsWithoutALengthHaveAnEmptyBody) {
     EXPECT_EQ(logout.rfind("HTTP/1.1 204", 0), 0u) << logout;
 }
 
-TEST_F(BadInputTest, BodiesOverSixteenMebibytesAreRefused) {
+TEST_P(BadInputTest, BodiesOverSixteenMebibytesAreRefused) {
     const std::string body = "{\"tasks\": [], \"padding\": \"" + std::string(17 << 20, 'x') + "\"}";
     expectErrorObject(client(ann).postText("/v1/todo/changes", body), 413, "huge body");
     expectIntact();
 }
 
-TEST_F(BadInputTest, ObjectsWithVeryManyKeysAreReadQuickly) {
+TEST_P(BadInputTest, ObjectsWithVeryManyKeysAreReadQuickly) {
     // Guards against a reader whose time grows with the square of an object's size.
     std::string body = "{\"tasks\": []";
     for (int i = 0; i < 300000; ++i) {
@@ -167,6 +167,8 @@ TEST_F(BadInputTest, ObjectsWithVeryManyKeysAreReadQuickly) {
     EXPECT_EQ(reply.status, 200);
     expectIntact();
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, BadInputTest, bothStores(), storeName);
 
 }  // namespace
 }  // namespace velmora::server::testing

@@ -9,7 +9,7 @@ Reply pushReply(ApiClient c, const Json& tasks) {
     return c.post("/v1/todo/changes", Json{{"tasks", tasks}});
 }
 
-TEST_F(ChangesTest, StoredTasksComeBackInOrderWithANewStamp) {
+TEST_P(ChangesTest, StoredTasksComeBackInOrderWithANewStamp) {
     const auto ann = signUp("ann");
     auto rich = taskJson(ann.defaultListId, 20, "Call #mum");
     rich["fields"] =
@@ -41,7 +41,7 @@ struct ConflictCase {
     bool currentIsNull;
 };
 
-TEST_F(ChangesTest, ChangesFromAnotherVersionConflictAndNothingIsStored) {
+TEST_P(ChangesTest, ChangesFromAnotherVersionConflictAndNothingIsStored) {
     const auto ann = signUp("ann");
     const auto list = ann.defaultListId;
     const auto stored =
@@ -77,7 +77,7 @@ TEST_F(ChangesTest, ChangesFromAnotherVersionConflictAndNothingIsStored) {
     EXPECT_TRUE(findBy(sync(ann)["tasks"], "created", 99).is_null());
 }
 
-TEST_F(ChangesTest, EveryConflictOfARequestIsReported) {
+TEST_P(ChangesTest, EveryConflictOfARequestIsReported) {
     const auto ann = signUp("ann");
     push(ann,
          Json::array({taskJson(ann.defaultListId, 1, "a"), taskJson(ann.defaultListId, 2, "b")}));
@@ -87,7 +87,7 @@ TEST_F(ChangesTest, EveryConflictOfARequestIsReported) {
     EXPECT_EQ(reply.body["error"]["conflicts"].size(), 2u);
 }
 
-TEST_F(ChangesTest, DeletionsAreKeptAsTombstones) {
+TEST_P(ChangesTest, DeletionsAreKeptAsTombstones) {
     const auto ann = signUp("ann");
     const auto stored = push(ann, Json::array({taskJson(ann.defaultListId, 1, "a")}));
     auto tombstone = taskJson(ann.defaultListId, 1, "a", stored[0]["modified"]);
@@ -101,7 +101,7 @@ TEST_F(ChangesTest, DeletionsAreKeptAsTombstones) {
     EXPECT_FALSE(revived[0]["deleted"].get<bool>());
 }
 
-TEST_F(ChangesTest, TasksOfListsTheUserCannotReachAreRefused) {
+TEST_P(ChangesTest, TasksOfListsTheUserCannotReachAreRefused) {
     const auto ann = signUp("ann");
     const auto bob = signUp("bob");
     for (const std::string& listId : {bob.defaultListId, std::string("no-such-list")}) {
@@ -114,7 +114,7 @@ TEST_F(ChangesTest, TasksOfListsTheUserCannotReachAreRefused) {
     EXPECT_EQ(sync(bob)["tasks"], Json::array());
 }
 
-TEST_F(ChangesTest, TasksBreakingALimitAreRefused) {
+TEST_P(ChangesTest, TasksBreakingALimitAreRefused) {
     const auto ann = signUp("ann");
     const auto list = ann.defaultListId;
     auto with = [&](const char* key, Json value) {
@@ -189,7 +189,7 @@ Reply moveReply(ApiClient c, const std::string& from, const std::string& created
     return c.post("/v1/todo/lists/" + from + "/tasks/" + created + "/move", body);
 }
 
-TEST_F(ChangesTest, MoveLeavesATombstoneAndTheSameTaskInTheTarget) {
+TEST_P(ChangesTest, MoveLeavesATombstoneAndTheSameTaskInTheTarget) {
     const auto ann = signUp("ann");
     const std::string target = createList(ann, "Work")["id"];
     auto task = taskJson(ann.defaultListId, 5, "Report #work");
@@ -216,7 +216,7 @@ TEST_F(ChangesTest, MoveLeavesATombstoneAndTheSameTaskInTheTarget) {
     EXPECT_EQ(live[0], tasks[1]);
 }
 
-TEST_F(ChangesTest, MovedTaskTakesTheNextFreeIdInTheTarget) {
+TEST_P(ChangesTest, MovedTaskTakesTheNextFreeIdInTheTarget) {
     const auto ann = signUp("ann");
     const std::string target = createList(ann, "Work")["id"];
     const auto stored =
@@ -229,7 +229,7 @@ TEST_F(ChangesTest, MovedTaskTakesTheNextFreeIdInTheTarget) {
     EXPECT_EQ(reply.body["tasks"][1]["created"], 7);
 }
 
-TEST_F(ChangesTest, MoveRefusesStaleOrMissingTasksAndForeignLists) {
+TEST_P(ChangesTest, MoveRefusesStaleOrMissingTasksAndForeignLists) {
     const auto ann = signUp("ann");
     const auto bob = signUp("bob");
     const std::string target = createList(ann, "Work")["id"];
@@ -299,6 +299,8 @@ TEST_F(ChangesTest, MoveRefusesStaleOrMissingTasksAndForeignLists) {
     EXPECT_EQ(conflict.body["error"]["conflicts"][0]["current"], stored);
     EXPECT_EQ(sync(ann)["tasks"], Json::array({stored}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, ChangesTest, bothStores(), storeName);
 
 }  // namespace
 }  // namespace velmora::server::testing

@@ -28,7 +28,7 @@ void together(int threads, const std::function<void(int)>& work) {
     }
 }
 
-TEST_F(ConcurrencyTest, SimultaneousPushesToOneListAllArrive) {
+TEST_P(ConcurrencyTest, SimultaneousPushesToOneListAllArrive) {
     const auto ann = signUp("ann");
     const auto bob = signUp("bob");
     const std::string listId = createList(ann, "Shared")["id"];
@@ -69,7 +69,7 @@ TEST_F(ConcurrencyTest, SimultaneousPushesToOneListAllArrive) {
     EXPECT_EQ(distinct.size(), static_cast<std::size_t>(threads * rounds));
 }
 
-TEST_F(ConcurrencyTest, OfRacingEditsOfOneVersionExactlyOneWins) {
+TEST_P(ConcurrencyTest, OfRacingEditsOfOneVersionExactlyOneWins) {
     const auto ann = signUp("ann");
     const auto stored = push(ann, Json::array({taskJson(ann.defaultListId, 1, "original")}))[0];
     constexpr int threads = 8;
@@ -90,7 +90,7 @@ TEST_F(ConcurrencyTest, OfRacingEditsOfOneVersionExactlyOneWins) {
     EXPECT_EQ(conflicts, threads - 1);
 }
 
-TEST_F(ConcurrencyTest, RacingCreationsWithOneClientIdMakeOneList) {
+TEST_P(ConcurrencyTest, RacingCreationsWithOneClientIdMakeOneList) {
     const auto ann = signUp("ann");
     constexpr int threads = 8;
     std::vector<std::string> ids(threads);
@@ -103,7 +103,7 @@ TEST_F(ConcurrencyTest, RacingCreationsWithOneClientIdMakeOneList) {
     EXPECT_EQ(sync(ann)["lists"].size(), 2u);
 }
 
-TEST_F(ConcurrencyTest, RacingRegistrationsOfOneAddressMakeOneAccount) {
+TEST_P(ConcurrencyTest, RacingRegistrationsOfOneAddressMakeOneAccount) {
     constexpr int threads = 4;
     std::atomic<int> created = 0;
     std::atomic<int> taken = 0;
@@ -121,7 +121,7 @@ TEST_F(ConcurrencyTest, RacingRegistrationsOfOneAddressMakeOneAccount) {
     EXPECT_EQ(taken, threads - 1);
 }
 
-TEST_F(ConcurrencyTest, ReadersSeeWholeRequestsOnly) {
+TEST_P(ConcurrencyTest, ReadersSeeWholeRequestsOnly) {
     const auto ann = signUp("ann");
     constexpr int writes = 30;
     constexpr int perRequest = 25;
@@ -148,6 +148,8 @@ TEST_F(ConcurrencyTest, ReadersSeeWholeRequestsOnly) {
     EXPECT_EQ(torn, 0);
     EXPECT_EQ(sync(ann)["tasks"].size(), static_cast<std::size_t>(writes * perRequest));
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, ConcurrencyTest, bothStores(), storeName);
 
 }  // namespace
 }  // namespace velmora::server::testing

@@ -59,7 +59,7 @@ protected:
     Account ann;
 };
 
-TEST_F(ConnectionsTest, PipelinedRequestsSentInOneWriteAreEachAnswered) {
+TEST_P(ConnectionsTest, PipelinedRequestsSentInOneWriteAreEachAnswered) {
     RawConnection connection(server.port());
     ASSERT_TRUE(connection.connected());
     connection.send(request("POST /api/v1/todo/changes", pushBody(1, 3), false) +
@@ -70,7 +70,7 @@ TEST_F(ConnectionsTest, PipelinedRequestsSentInOneWriteAreEachAnswered) {
     EXPECT_EQ(sync(ann)["tasks"].size(), 5u);
 }
 
-TEST_F(ConnectionsTest, ALargeBodyArrivingInPiecesIsReadWhole) {
+TEST_P(ConnectionsTest, ALargeBodyArrivingInPiecesIsReadWhole) {
     const auto whole = request("POST /api/v1/todo/changes", pushBody(1, 500), true);
     RawConnection connection(server.port());
     ASSERT_TRUE(connection.connected());
@@ -88,7 +88,7 @@ TEST_F(ConnectionsTest, ALargeBodyArrivingInPiecesIsReadWhole) {
     EXPECT_EQ(sync(ann)["tasks"].size(), 500u);
 }
 
-TEST_F(ConnectionsTest, ARequestCutShortChangesNothing) {
+TEST_P(ConnectionsTest, ARequestCutShortChangesNothing) {
     const auto whole = request("POST /api/v1/todo/changes", pushBody(1, 2), true);
     {
         RawConnection connection(server.port());
@@ -97,6 +97,8 @@ TEST_F(ConnectionsTest, ARequestCutShortChangesNothing) {
     }
     EXPECT_EQ(sync(ann)["tasks"].size(), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, ConnectionsTest, bothStores(), storeName);
 
 }  // namespace
 }  // namespace velmora::server::testing

@@ -13,7 +13,7 @@ std::string withVersion(const Json& list) {
     return listPath(list) + "?version=" + std::to_string(list["version"].get<std::int64_t>());
 }
 
-TEST_F(ListsTest, CreateGivesTheListWithItsOwnerRole) {
+TEST_P(ListsTest, CreateGivesTheListWithItsOwnerRole) {
     const auto ann = signUp("ann");
     const auto list = createList(ann, "  Groceries ");
     EXPECT_EQ(list["name"], "Groceries");
@@ -23,7 +23,7 @@ TEST_F(ListsTest, CreateGivesTheListWithItsOwnerRole) {
     EXPECT_EQ(sync(ann)["lists"].size(), 2u);
 }
 
-TEST_F(ListsTest, CreationIsIdempotentPerClientId) {
+TEST_P(ListsTest, CreationIsIdempotentPerClientId) {
     const auto ann = signUp("ann");
     const auto bob = signUp("bob");
     const Json body{{"name", "Work"}, {"clientId", "local:abc"}};
@@ -40,7 +40,7 @@ TEST_F(ListsTest, CreationIsIdempotentPerClientId) {
     EXPECT_NE(fresh.body["id"], first.body["id"]);
 }
 
-TEST_F(ListsTest, NamesMustBeShortAndNotBlank) {
+TEST_P(ListsTest, NamesMustBeShortAndNotBlank) {
     const auto ann = signUp("ann");
     const auto list = createList(ann, "Work");
     for (const std::string& name : {std::string(), std::string(" \t "), std::string(101, 'x')}) {
@@ -56,7 +56,7 @@ TEST_F(ListsTest, NamesMustBeShortAndNotBlank) {
     EXPECT_EQ(client(ann).get(listPath(list)).body["name"], "Work");
 }
 
-TEST_F(ListsTest, AUserOwnsAtMostAHundredLists) {
+TEST_P(ListsTest, AUserOwnsAtMostAHundredLists) {
     const auto ann = signUp("ann");
     for (int i = 1; i < 100; ++i) {
         createList(ann, "List " + std::to_string(i));
@@ -66,7 +66,7 @@ TEST_F(ListsTest, AUserOwnsAtMostAHundredLists) {
     EXPECT_EQ(reply.errorCode(), "list_limit");
 }
 
-TEST_F(ListsTest, RenameNeedsTheCurrentVersion) {
+TEST_P(ListsTest, RenameNeedsTheCurrentVersion) {
     const auto ann = signUp("ann");
     const auto list = createList(ann, "Work");
     const auto renamed =
@@ -84,7 +84,7 @@ TEST_F(ListsTest, RenameNeedsTheCurrentVersion) {
     EXPECT_EQ(client(ann).patch(listPath(list), Json{{"name", "Other"}}).status, 400);
 }
 
-TEST_F(ListsTest, DeleteRemovesTheListAndItsTasks) {
+TEST_P(ListsTest, DeleteRemovesTheListAndItsTasks) {
     const auto ann = signUp("ann");
     const auto list = createList(ann, "Work");
     push(ann, Json::array({taskJson(list["id"], 1, "a"), taskJson(ann.defaultListId, 2, "b")}));
@@ -108,7 +108,7 @@ TEST_F(ListsTest, DeleteRemovesTheListAndItsTasks) {
     EXPECT_EQ(late.errorCode(), "todo_list_not_found");
 }
 
-TEST_F(ListsTest, TheDefaultListCannotBeDeleted) {
+TEST_P(ListsTest, TheDefaultListCannotBeDeleted) {
     const auto ann = signUp("ann");
     const auto list = client(ann).get("/v1/todo/lists/" + ann.defaultListId).body;
     const auto reply = client(ann).del(withVersion(list));
@@ -118,7 +118,7 @@ TEST_F(ListsTest, TheDefaultListCannotBeDeleted) {
               "This is your default todo list, which can't be deleted.");
 }
 
-TEST_F(ListsTest, OnlyTheOwnerRenamesOrDeletes) {
+TEST_P(ListsTest, OnlyTheOwnerRenamesOrDeletes) {
     const auto ann = signUp("ann");
     const auto bob = signUp("bob");
     const auto list = createList(ann, "Shared");
@@ -134,6 +134,8 @@ TEST_F(ListsTest, OnlyTheOwnerRenamesOrDeletes) {
     EXPECT_EQ(remove.status, 403);
     EXPECT_EQ(client(ann).get(listPath(list)).body["name"], "Shared");
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, ListsTest, bothStores(), storeName);
 
 }  // namespace
 }  // namespace velmora::server::testing

@@ -28,7 +28,7 @@ const std::string spoofing[] = {
     "\xE2\x81\xA7isolated\xE2\x81\xA9",
 };
 
-TEST_F(NamesTest, TaskNamesWithControlOrDirectionCharactersAreRefused) {
+TEST_P(NamesTest, TaskNamesWithControlOrDirectionCharactersAreRefused) {
     for (const auto& name : spoofing) {
         const auto reply = pushTask(name);
         EXPECT_EQ(reply.status, 400) << name;
@@ -38,7 +38,7 @@ TEST_F(NamesTest, TaskNamesWithControlOrDirectionCharactersAreRefused) {
     EXPECT_EQ(pushTask("Caf\xC3\xA9 \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D").status, 200);
 }
 
-TEST_F(NamesTest, NotesKeepTabsAndLineBreaksButNoOtherControls) {
+TEST_P(NamesTest, NotesKeepTabsAndLineBreaksButNoOtherControls) {
     EXPECT_EQ(pushTask("a", "first line\n\tsecond line").status, 200);
     for (const char* notes : {"bell\x07", "carriage\rreturn", "C1 \xC2\x85"}) {
         const auto reply = pushTask("a", notes);
@@ -46,7 +46,7 @@ TEST_F(NamesTest, NotesKeepTabsAndLineBreaksButNoOtherControls) {
     }
 }
 
-TEST_F(NamesTest, ListNamesWithControlOrDirectionCharactersAreRefused) {
+TEST_P(NamesTest, ListNamesWithControlOrDirectionCharactersAreRefused) {
     const auto list = createList(ann, "Work");
     for (const auto& name : spoofing) {
         const auto created = client(ann).post("/v1/todo/lists", Json{{"name", name}});
@@ -58,6 +58,8 @@ TEST_F(NamesTest, ListNamesWithControlOrDirectionCharactersAreRefused) {
     }
     EXPECT_EQ(sync(ann)["lists"].size(), 2u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, NamesTest, bothStores(), storeName);
 
 }  // namespace
 }  // namespace velmora::server::testing

@@ -9,7 +9,7 @@ Reply patchPreferences(ApiClient c, const Json& patch) {
     return c.patch("/v1/todo/preferences", patch);
 }
 
-TEST_F(PreferencesTest, PatchesMergeAsClientsExpect) {
+TEST_P(PreferencesTest, PatchesMergeAsClientsExpect) {
     const auto ann = signUp("ann");
     const std::pair<Json, Json> steps[] = {
         {{{"historydays", 30}, {"dateformat", "iso"}, {"notify", {{"time", 900}, {"sound", true}}}},
@@ -38,14 +38,14 @@ TEST_F(PreferencesTest, PatchesMergeAsClientsExpect) {
     }
 }
 
-TEST_F(PreferencesTest, PreferencesBelongToOneUser) {
+TEST_P(PreferencesTest, PreferencesBelongToOneUser) {
     const auto ann = signUp("ann");
     const auto bob = signUp("bob");
     patchPreferences(client(ann), Json{{"historydays", 30}});
     EXPECT_EQ(sync(bob)["preferences"], Json::object());
 }
 
-TEST_F(PreferencesTest, UnusablePatchesAreRefusedAndChangeNothing) {
+TEST_P(PreferencesTest, UnusablePatchesAreRefusedAndChangeNothing) {
     const auto ann = signUp("ann");
     const Json stored{{"historydays", 30}};
     patchPreferences(client(ann), stored);
@@ -69,6 +69,8 @@ TEST_F(PreferencesTest, UnusablePatchesAreRefusedAndChangeNothing) {
     EXPECT_EQ(sync(ann)["preferences"],
               (Json{{"historydays", 30}, {"notes", std::string(9000, 'x')}}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, PreferencesTest, bothStores(), storeName);
 
 }  // namespace
 }  // namespace velmora::server::testing

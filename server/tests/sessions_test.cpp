@@ -15,7 +15,7 @@ Json credentials(const std::string& email, const std::string& password = testPas
 }
 
 /// The account service on a real database in a temporary folder, with a clock the test moves.
-class SessionLifetime : public ::testing::Test {
+class SessionLifetime : public ::testing::TestWithParam<StoreKind> {
 protected:
     void SetUp() override { initialiseSecrets(); }
     void TearDown() override { fs::remove_all(folder); }
@@ -24,11 +24,14 @@ protected:
 
     std::string folder = ServerProcess::temporaryFolder();
     std::int64_t now = 1'800'000'000'000;
-    Store store{folder + "/server.db", [this] { return now; }};
-    AccountService accounts{store, 90};
+    TestDatabase database{GetParam()};
+    std::unique_ptr<Store> store =
+        openStore(database.location().empty() ? folder + "/server.db" : database.location(),
+                  [this] { return now; });
+    AccountService accounts{*store, 90};
 };
 
-TEST_F(SessionLifetime, ATokenEndsAfterNinetyDaysWithoutUse) {
+TEST_P(SessionLifetime, ATokenEndsAfterNinetyDaysWithoutUse) {
     const auto token = accounts.registerAccount({"ann@example.com", testPassword}).token;
     advanceDays(89.9);
     EXPECT_NO_THROW(accounts.authenticate(token));
@@ -39,14 +42,14 @@ TEST_F(SessionLifetime, ATokenEndsAfterNinetyDaysWithoutUse) {
     EXPECT_THROW(accounts.authenticate(token), ApiError);
 }
 
-TEST_F(SessionLifetime, EndedTokensAreDroppedFromTheDatabase) {
+TEST_P(SessionLifetime, EndedTokensAreDroppedFromTheDatabase) {
     const auto used = accounts.registerAccount({"ann@example.com", testPassword}).token;
     const auto unused = accounts.login({"ann@example.com", testPassword}, "127.0.0.1").token;
     advanceDays(60);
     accounts.authenticate(used);
     advanceDays(60);
     accounts.dropEndedSessions();
-    const auto left = store.read([&](StoreTxn& txn) {
+    const auto left = store->read([&](StoreTxn& txn) {
         return std::pair(txn.tokenUse(tokenHash(used)), txn.tokenUse(tokenHash(unused)));
     });
     EXPECT_TRUE(left.first.has_value());
@@ -55,7 +58,7 @@ TEST_F(SessionLifetime, EndedTokensAreDroppedFromTheDatabase) {
 
 using Sessions = ServerTest;
 
-TEST_F(Sessions, LogoutAllEndsEverySessionOfTheAccountOnly) {
+TEST_P(Sessions, LogoutAllEndsEverySessionOfTheAccountOnly) {
     const auto ann = signUp("ann");
     const auto bob = signUp("bob");
     const auto second = client().post("/v1/auth/login", credentials("ann@example.com"));
@@ -70,7 +73,7 @@ TEST_F(Sessions, LogoutAllEndsEverySessionOfTheAccountOnly) {
     EXPECT_EQ(client().post("/v1/auth/logout-all").errorCode(), "invalid_token");
 }
 
-TEST_F(Sessions, ChangingThePasswordKeepsThisSessionAndEndsTheOthers) {
+TEST_P(Sessions, ChangingThePasswordKeepsThisSessionAndEndsTheOthers) {
     const auto ann = signUp("ann");
     const auto other = client().post("/v1/auth/login", credentials("ann@example.com"));
     ASSERT_EQ(other.status, 200);
@@ -87,7 +90,7 @@ TEST_F(Sessions, ChangingThePasswordKeepsThisSessionAndEndsTheOthers) {
               200);
 }
 
-TEST_F(Sessions, APasswordChangeNeedsTheCurrentPasswordAndAStrongNewOne) {
+TEST_P(Sessions, APasswordChangeNeedsTheCurrentPasswordAndAStrongNewOne) {
     const auto ann = signUp("ann");
     struct Case {
         Json body;
@@ -110,6 +113,9 @@ TEST_F(Sessions, APasswordChangeNeedsTheCurrentPasswordAndAStrongNewOne) {
     EXPECT_EQ(client(ann).get("/v1/me").status, 200);
     EXPECT_EQ(client().post("/v1/auth/login", credentials("ann@example.com")).status, 200);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, SessionLifetime, bothStores(), storeName);
+INSTANTIATE_TEST_SUITE_P(Stores, Sessions, bothStores(), storeName);
 
 }  // namespace
 }  // namespace velmora::server::testing

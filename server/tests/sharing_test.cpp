@@ -9,7 +9,7 @@ std::string membersPath(const std::string& listId) {
     return "/v1/todo/lists/" + listId + "/members";
 }
 
-TEST_F(SharingTest, SharingGivesAnEditorWhoCanChangeTasks) {
+TEST_P(SharingTest, SharingGivesAnEditorWhoCanChangeTasks) {
     const auto ann = signUp("ann");
     const auto bob = signUp("bob");
     const auto list = createList(ann, "Shared");
@@ -34,7 +34,7 @@ TEST_F(SharingTest, SharingGivesAnEditorWhoCanChangeTasks) {
     EXPECT_EQ(findBy(sync(ann)["tasks"], "created", 1), stored[0]);
 }
 
-TEST_F(SharingTest, AnAddressWithoutAnAccountGetsOne) {
+TEST_P(SharingTest, AnAddressWithoutAnAccountGetsOne) {
     const auto ann = signUp("ann");
     const std::string listId = createList(ann, "Shared")["id"];
     const auto member = share(ann, listId, "newcomer@example.com");
@@ -43,7 +43,7 @@ TEST_F(SharingTest, AnAddressWithoutAnAccountGetsOne) {
     EXPECT_EQ(client(ann).get(membersPath(listId)).body.size(), 2u);
 }
 
-TEST_F(SharingTest, SharingIsRefusedWhereItMustBe) {
+TEST_P(SharingTest, SharingIsRefusedWhereItMustBe) {
     const auto ann = signUp("ann");
     const auto bob = signUp("bob");
     const auto eve = signUp("eve");
@@ -73,7 +73,7 @@ TEST_F(SharingTest, SharingIsRefusedWhereItMustBe) {
     EXPECT_EQ(client(ann).get(membersPath(listId)).body.size(), 2u);
 }
 
-TEST_F(SharingTest, AListIsSharedWithAtMostTenPeople) {
+TEST_P(SharingTest, AListIsSharedWithAtMostTenPeople) {
     const auto ann = signUp("ann");
     const std::string listId = createList(ann, "Shared")["id"];
     for (int i = 1; i <= 10; ++i) {
@@ -86,7 +86,7 @@ TEST_F(SharingTest, AListIsSharedWithAtMostTenPeople) {
     EXPECT_EQ(client(ann).get(membersPath(listId)).body.size(), 11u);
 }
 
-TEST_F(SharingTest, RevokingTakesTheListAway) {
+TEST_P(SharingTest, RevokingTakesTheListAway) {
     const auto ann = signUp("ann");
     const auto bob = signUp("bob");
     const std::string listId = createList(ann, "Shared")["id"];
@@ -119,7 +119,7 @@ TEST_F(SharingTest, RevokingTakesTheListAway) {
     EXPECT_EQ(late.errorCode(), "todo_list_not_found");
 }
 
-TEST_F(SharingTest, StrangersLearnNothingAboutAList) {
+TEST_P(SharingTest, StrangersLearnNothingAboutAList) {
     const auto ann = signUp("ann");
     const auto eve = signUp("eve");
     const std::string listId = createList(ann, "Secret plans")["id"];
@@ -146,6 +146,8 @@ TEST_F(SharingTest, StrangersLearnNothingAboutAList) {
     EXPECT_EQ(sync(eve)["lists"].size(), 1u);
     EXPECT_EQ(client(ann).get(base).body["name"], "Secret plans");
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, SharingTest, bothStores(), storeName);
 
 }  // namespace
 }  // namespace velmora::server::testing

@@ -67,7 +67,7 @@ TEST_F(SignInThrottleRules, SuccessClearsTheAccountButNotTheAddress) {
 
 using SignInAttack = ServerTest;
 
-TEST_F(SignInAttack, FortyWrongPasswordsAreThrottledWhileOthersAreServed) {
+TEST_P(SignInAttack, FortyWrongPasswordsAreThrottledWhileOthersAreServed) {
     const auto ann = signUp("ann");
     const auto bob = signUp("bob");
     const Json wrong{{"email", "ann@example.com"}, {"password", "not the password"}};
@@ -98,6 +98,8 @@ TEST_F(SignInAttack, FortyWrongPasswordsAreThrottledWhileOthersAreServed) {
     EXPECT_EQ(right.status, 429);
     EXPECT_EQ(client(ann).get("/v1/me").status, 200);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, SignInAttack, bothStores(), storeName);
 
 }  // namespace
 }  // namespace velmora::server::testing

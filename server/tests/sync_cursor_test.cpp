@@ -1,5 +1,3 @@
-#include <sqlite3.h>
-
 #include <chrono>
 
 #include "server/tests/support/server_fixture.h"
@@ -29,7 +27,7 @@ std::vector<std::int64_t> createdOf(const Json& tasks) {
     return ids;
 }
 
-TEST_F(SyncCursorTest, FullAnswerHoldsEverythingLiveAndNoTombstones) {
+TEST_P(SyncCursorTest, FullAnswerHoldsEverythingLiveAndNoTombstones) {
     const auto ann = signUp("ann");
     const auto stored = push(ann, Json::array({taskJson(ann.defaultListId, 1, "keep"),
                                                taskJson(ann.defaultListId, 2, "drop")}));
@@ -53,7 +51,7 @@ TEST_F(SyncCursorTest, FullAnswerHoldsEverythingLiveAndNoTombstones) {
     EXPECT_EQ(answer["preferences"], Json::object());
 }
 
-TEST_F(SyncCursorTest, ChangesAfterTheCursorOnly) {
+TEST_P(SyncCursorTest, ChangesAfterTheCursorOnly) {
     const auto ann = signUp("ann");
     const auto first = push(ann, Json::array({taskJson(ann.defaultListId, 1, "old"),
                                               taskJson(ann.defaultListId, 2, "doomed")}));
@@ -79,7 +77,7 @@ TEST_F(SyncCursorTest, ChangesAfterTheCursorOnly) {
     EXPECT_EQ(quiet["version"], answer["version"]);
 }
 
-TEST_F(SyncCursorTest, OneCounterStampsTasksListsAndAnswers) {
+TEST_P(SyncCursorTest, OneCounterStampsTasksListsAndAnswers) {
     const auto ann = signUp("ann");
     const auto stored = push(ann, Json::array({taskJson(ann.defaultListId, 1, "a")}));
     EXPECT_EQ(sync(ann)["version"], stored[0]["modified"]);
@@ -88,7 +86,7 @@ TEST_F(SyncCursorTest, OneCounterStampsTasksListsAndAnswers) {
     EXPECT_EQ(sync(ann)["version"], list["version"]);
 }
 
-TEST_F(SyncCursorTest, CursorsTheServerCannotServeGetAFullAnswer) {
+TEST_P(SyncCursorTest, CursorsTheServerCannotServeGetAFullAnswer) {
     const auto ann = signUp("ann");
     push(ann, Json::array({taskJson(ann.defaultListId, 1, "a")}));
     const auto version = sync(ann)["version"].get<std::int64_t>();
@@ -100,7 +98,7 @@ TEST_F(SyncCursorTest, CursorsTheServerCannotServeGetAFullAnswer) {
     }
 }
 
-TEST_F(SyncCursorTest, HistoryLeavesOutTasksCompletedLongAgo) {
+TEST_P(SyncCursorTest, HistoryLeavesOutTasksCompletedLongAgo) {
     const auto ann = signUp("ann");
     const auto now = nowMillis();
     auto recent = taskJson(ann.defaultListId, 2, "done lately");
@@ -131,7 +129,7 @@ TEST_F(SyncCursorTest, HistoryLeavesOutTasksCompletedLongAgo) {
     EXPECT_EQ(createdOf(sync(ann, since(beforeDelete))["tasks"]), (std::vector<std::int64_t>{3}));
 }
 
-TEST_F(SyncCursorTest, GainedListsComeWholeAndLostListsAreNamed) {
+TEST_P(SyncCursorTest, GainedListsComeWholeAndLostListsAreNamed) {
     const auto ann = signUp("ann");
     const auto bob = signUp("bob");
     const auto list = createList(ann, "Shared");
@@ -172,7 +170,7 @@ TEST_F(SyncCursorTest, GainedListsComeWholeAndLostListsAreNamed) {
 
 // A device that made a list knows the tasks it sent there before its cursor reaches the list, so
 // a deletion after the cursor must reach it too; older tombstones it cannot know stay out.
-TEST_F(SyncCursorTest, AListGainedAfterTheCursorBringsTheDeletionsMadeAfterIt) {
+TEST_P(SyncCursorTest, AListGainedAfterTheCursorBringsTheDeletionsMadeAfterIt) {
     const auto ann = signUp("ann");
     const auto list = createList(ann, "Garden");
     const std::string listId = list["id"];
@@ -195,7 +193,7 @@ TEST_F(SyncCursorTest, AListGainedAfterTheCursorBringsTheDeletionsMadeAfterIt) {
     }
 }
 
-TEST_F(SyncCursorTest, ListChangesReachEveryMember) {
+TEST_P(SyncCursorTest, ListChangesReachEveryMember) {
     const auto ann = signUp("ann");
     const auto bob = signUp("bob");
     const std::string path = "/v1/todo/lists/" + createList(ann, "Shared")["id"].get<std::string>();
@@ -210,7 +208,7 @@ TEST_F(SyncCursorTest, ListChangesReachEveryMember) {
     EXPECT_EQ(answer["lists"][0]["role"], "editor");
 }
 
-TEST_F(SyncCursorTest, PreferencesComeOnlyWhenChanged) {
+TEST_P(SyncCursorTest, PreferencesComeOnlyWhenChanged) {
     const auto ann = signUp("ann");
     const auto start = sync(ann);
     ASSERT_EQ(client(ann).patch("/v1/todo/preferences", Json{{"historydays", 30}}).status, 200);
@@ -219,18 +217,7 @@ TEST_F(SyncCursorTest, PreferencesComeOnlyWhenChanged) {
     EXPECT_TRUE(sync(ann, since(changed))["preferences"].is_null());
 }
 
-void ageHistory(const std::string& databasePath) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(databasePath.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "UPDATE tasks SET changed_at = 0 WHERE deleted = 1;"
-                           "UPDATE lost_lists SET lost_at = 0;",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
-}
-
-TEST_F(SyncCursorTest, CursorsOlderThanTheRetainedHistoryGetAFullAnswer) {
+TEST_P(SyncCursorTest, CursorsOlderThanTheRetainedHistoryGetAFullAnswer) {
     const auto ann = signUp("ann");
     const auto stored = push(ann, Json::array({taskJson(ann.defaultListId, 1, "gone")}));
     const auto old = sync(ann);
@@ -239,7 +226,9 @@ TEST_F(SyncCursorTest, CursorsOlderThanTheRetainedHistoryGetAFullAnswer) {
     push(ann, Json::array({tombstone}));
     const auto recent = sync(ann);
     ASSERT_EQ(server.stop(), 0);
-    ageHistory(server.databasePath());
+    execSql(
+        server.databasePath(),
+        "UPDATE tasks SET changed_at = 0 WHERE deleted = true; UPDATE lost_lists SET lost_at = 0;");
 
     ServerProcess restarted(server.databasePath());
     ApiClient c(restarted.port(), ann.token);
@@ -252,6 +241,8 @@ TEST_F(SyncCursorTest, CursorsOlderThanTheRetainedHistoryGetAFullAnswer) {
     EXPECT_EQ(reply.status, 409);
     EXPECT_TRUE(reply.body["error"]["conflicts"][0]["current"].is_null());
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, SyncCursorTest, bothStores(), storeName);
 
 }  // namespace
 }  // namespace velmora::server::testing

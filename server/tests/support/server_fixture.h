@@ -6,11 +6,14 @@
 
 #include "server/tests/support/api_client.h"
 #include "server/tests/support/server_process.h"
+#include "server/tests/support/test_database.h"
 
 namespace velmora::server::testing {
 
-/// A fresh server with an empty database for every test.
-class ServerTest : public ::testing::Test {
+/// A fresh server with an empty database for every test, on the store of the test's parameter.
+/// Suites run on both stores with INSTANTIATE_TEST_SUITE_P(Stores, Suite, bothStores(),
+/// storeName).
+class ServerTest : public ::testing::TestWithParam<StoreKind> {
 protected:
     ApiClient client(const std::string& token = {}) { return ApiClient(server.port(), token); }
     ApiClient client(const Account& account) { return ApiClient(server.port(), account.token); }
@@ -45,7 +48,8 @@ protected:
         return reply.body;
     }
 
-    ServerProcess server;
+    TestDatabase database{GetParam()};
+    ServerProcess server{database.location()};
 };
 
 /// The element of a JSON array whose key has the value, or null.
