@@ -30,6 +30,8 @@ public:
     /// Shows the due date and the controls that apply to it.
     void refresh();
     QList<QWidget*> focusOrder() const;
+    /// Sets the due date as the picker would (quick add in the name field).
+    void setDue(std::optional<QDateTime> due) { _setDue(std::move(due)); }
 
     /// The days the picker offers: 1 January 1970 to 1 January of the year 100 years after today.
     static QDate firstDay();

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -81,6 +82,23 @@ void EditorRepeatSection::fill(EditorForm& form) const {
 void EditorRepeatSection::refresh() {
     _details->setVisible(_repeats->isChecked());
     _chips->setVisible(_specific->isChecked());
+}
+
+void EditorRepeatSection::setValues(const EditorForm& values) {
+    {
+        const QSignalBlocker repeats(_repeats);
+        const QSignalBlocker days(_days);
+        const QSignalBlocker after(_after);
+        const QSignalBlocker specific(_specific);
+        _repeats->setChecked(values.repeats);
+        _days->setText(values.days);
+        _after->setCurrentIndex(_after->findData(int(values.after)));
+        _specific->setChecked(values.specific);
+        _months->setSelected(values.months);
+        _monthdays->setSelected(values.monthdays);
+        _weekdays->setSelected(values.weekdays);
+    }
+    _changed();
 }
 
 void EditorRepeatSection::setPreview(const QString& text) {

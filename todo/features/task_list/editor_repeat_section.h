@@ -25,6 +25,8 @@ public:
     /// Shows the controls that apply to the switches' states.
     void refresh();
     void setPreview(const QString& text);
+    /// Shows the repeat values of `values` (all but the series), as if the user had set them.
+    void setValues(const EditorForm& values);
     QList<QWidget*> focusOrder() const;
 
 signals:

@@ -49,6 +49,11 @@ GrowingTextEdit* EditorTaskSection::_field(const QString& key, const QString& ca
     return field;
 }
 
+void EditorTaskSection::addBelowName(QWidget* widget) {
+    auto* box = static_cast<QVBoxLayout*>(layout());
+    box->insertWidget(box->indexOf(_name) + 1, widget);
+}
+
 void EditorTaskSection::fill(EditorForm& form) const {
     form.name = _valueOf(_name, _nameText);
     form.notes = _valueOf(_notes, _notesText);

@@ -21,6 +21,8 @@ public:
     void refresh();
     QList<QWidget*> focusOrder() const;
     GrowingTextEdit* nameField() const { return _name; }
+    /// Places `widget` right below the name field.
+    void addBelowName(QWidget* widget);
 
 signals:
     void changed();

@@ -19,6 +19,7 @@
 #include "core/widgets/open_dialog.h"
 #include "todo/features/task_list/editor_due_section.h"
 #include "todo/features/task_list/editor_parts.h"
+#include "todo/features/task_list/editor_quick_add.h"
 #include "todo/features/task_list/editor_repeat_section.h"
 #include "todo/features/task_list/editor_series_section.h"
 #include "todo/features/task_list/editor_task_section.h"
@@ -167,6 +168,9 @@ EditorForm TaskEditor::form() const {
     _dueSection->fill(form);
     _repeatSection->fill(form);
     form.series = _seriesSection->entries();
+    if (_quickAdd && !_quickAdd->recognised().isEmpty()) {
+        form.name = _quickAdd->recognised().name;
+    }
     return form;
 }
 
@@ -313,9 +317,13 @@ void TaskEditor::_fit() {
 QCoro::Task<std::optional<EditorResult>> showTaskEditor(QWidget* parent,
                                                         std::optional<DateStyle> dateStyle,
                                                         bool isNew, Task task,
-                                                        EditorSection section) {
+                                                        EditorSection section,
+                                                        bool recogniseDates) {
     QPointer<TaskEditor> editor =
         new TaskEditor(dateStyle, isNew, std::move(task), section, parent);
+    if (recogniseDates) {
+        editor->recogniseDates(QLocale());
+    }
     editor->fitTo(parent);
     const int code = co_await openDialog(editor);
     // openDialog deletes the editor later, so its result can still be read here.

@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QDateTime>
 #include <QDialog>
+#include <QLocale>
 #include <QPointer>
 #include <functional>
 #include <optional>
@@ -19,6 +20,7 @@ class QToolButton;
 namespace velmora {
 
 class EditorDueSection;
+class EditorQuickAdd;
 class EditorRepeatSection;
 class EditorSeriesSection;
 class EditorTaskSection;
@@ -36,9 +38,12 @@ struct EditorResult {
 };
 
 /// Shows the editor window-modally (openDialog, no nested loop); nothing when cancelled.
-QCoro::Task<std::optional<EditorResult>> showTaskEditor(
-    QWidget* parent, std::optional<DateStyle> dateStyle, bool isNew, Task task,
-    EditorSection section = EditorSection::task);
+/// With `recogniseDates`, dates and repeats typed into the name set the due date and the rule.
+QCoro::Task<std::optional<EditorResult>> showTaskEditor(QWidget* parent,
+                                                        std::optional<DateStyle> dateStyle,
+                                                        bool isNew, Task task,
+                                                        EditorSection section = EditorSection::task,
+                                                        bool recogniseDates = false);
 
 /// The dialog in which the user writes a new task or changes one. It stores nothing: saving
 /// closes it with an `EditorResult`.
@@ -59,8 +64,12 @@ public:
     /// the whole window in a narrower one. It follows that window's size while open.
     void fitTo(QWidget* parent);
 
-    /// The values the fields hold now.
+    /// The values the fields hold now; with quick add, the name without the phrases it read.
     EditorForm form() const;
+
+    /// Reads dates and repeats typed into the name (in `locale`'s language) into the due and
+    /// repeat sections, with chips under the name to take them back.
+    void recogniseDates(const QLocale& locale);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -80,6 +89,14 @@ private:
     void _openSection();
     void _applyIcons();
     void _fit();
+
+    // Quick add (task_editor_quick_add.cpp).
+    void _followQuickAdd();
+    void _followDue();
+    void _followRepeat();
+    void _dueChanged();
+    void _repeatChanged();
+    std::optional<QDateTime> _quickDue() const;
 
     std::optional<DateStyle> _dateStyle;
     bool _isNew;
@@ -102,6 +119,18 @@ private:
     EditorDueSection* _dueSection = nullptr;
     EditorRepeatSection* _repeatSection = nullptr;
     EditorSeriesSection* _seriesSection = nullptr;
+
+    // What quick add set in the due and repeat sections, and what they held before it did.
+    struct QuickAddFollow {
+        bool following = false;
+        bool dueByHand = false;
+        std::optional<std::optional<QDateTime>> dueBefore;
+        std::optional<QDateTime> due;
+        std::optional<EditorForm> repeatBefore;
+        std::optional<RepeatRule> rule;
+    };
+    EditorQuickAdd* _quickAdd = nullptr;
+    QuickAddFollow _follow;
 };
 
 }  // namespace velmora
