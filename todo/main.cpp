@@ -19,6 +19,7 @@
 #include "todo/features/reminders/reminder_store.h"
 #include "todo/features/task_list/collapsed_groups_provider.h"
 #include "todo/features/task_list/linked_text.h"
+#include "todo/features/task_list/recognise_dates_store.h"
 #include "todo/startup_error_page.h"
 #include "todo/velmora_todo_app.h"
 
@@ -56,6 +57,8 @@ std::vector<ProviderOverride> appOverrides(std::shared_ptr<TokenStore> tokenStor
         themeModeStoreProvider.overrideWithValue(ThemeModeStore::preferences(preferences)),
         reminderDeviceProvider.overrideWithValue(makeReminderDevice(registry)),
         reminderStoreProvider.overrideWithValue(ReminderStore::preferences(preferences)),
+        recogniseDatesStoreProvider.overrideWithValue(
+            RecogniseDatesStore::preferences(preferences)),
         linkOpenerProvider.overrideWithValue(linkOpenerFor(registry.find<LinkOpenerService>())),
         fileDialogServiceProvider.overrideWithValue(registry.find<FileDialogService>()),
     };

@@ -11,6 +11,7 @@
 #include "todo/features/offline/todo_sync.h"
 #include "todo/features/task_list/collapsed_groups_provider.h"
 #include "todo/features/task_list/linked_text.h"
+#include "todo/features/task_list/recognise_dates_store.h"
 #include "todo/features/task_list/task_details.h"
 #include "todo/features/task_list/task_dialogs.h"
 #include "todo/features/task_list/task_drop.h"
@@ -141,8 +142,9 @@ QCoro::Task<void> TaskListScreen::_add(QString listId, TaskGroup group) {
                                ? inGroup.first().priorityAt(now)
                                : level + 1;
         const Task task = sync->newTask(id, (level + top) / 2);
-        const auto result = co_await showTaskEditor(this, sync->preferences().dateStyle(), true,
-                                                    task, EditorSection::task);
+        const auto result =
+            co_await showTaskEditor(this, sync->preferences().dateStyle(), true, task,
+                                    EditorSection::task, _container.read(recogniseDatesProvider));
         if (!self || !sync || sync != _sync || !result) {
             break;
         }
@@ -216,8 +218,8 @@ QCoro::Task<void> TaskListScreen::_edit(Task task, EditorSection section) {
     if (section == EditorSection::task) {
         _focusPrimer();
     }
-    const auto result =
-        co_await showTaskEditor(this, sync->preferences().dateStyle(), false, task, section);
+    const auto result = co_await showTaskEditor(this, sync->preferences().dateStyle(), false, task,
+                                                section, _container.read(recogniseDatesProvider));
     if (!self) {
         co_return;
     }
@@ -248,8 +250,9 @@ QCoro::Task<void> TaskListScreen::_copy(Task task) {
     }
     _focusPrimer();
     const Task copy = task.copyAs(sync->newTask(_list->id()).created());
-    const auto result = co_await showTaskEditor(this, sync->preferences().dateStyle(), true, copy,
-                                                EditorSection::task);
+    const auto result =
+        co_await showTaskEditor(this, sync->preferences().dateStyle(), true, copy,
+                                EditorSection::task, _container.read(recogniseDatesProvider));
     if (!self) {
         co_return;
     }

@@ -10,6 +10,7 @@
 #include "todo/features/offline/todo_sync.h"
 #include "todo/features/preferences/date_style.h"
 #include "todo/features/reminders/reminder_settings.h"
+#include "todo/features/task_list/recognise_dates_setting.h"
 
 namespace velmora {
 
@@ -87,6 +88,7 @@ void TodoSettings::_build() {
     connect(_dateFormat, &QComboBox::activated, this, &TodoSettings::_chooseDateFormat);
     _layout->addSpacing(8);
     _layout->addWidget(new ReminderSettings(_container, *_sync, this));
+    _layout->addWidget(new RecogniseDatesSetting(_container, this));
 
     if (_sync->isGuest()) {
         return;
