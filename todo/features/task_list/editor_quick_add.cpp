@@ -176,6 +176,14 @@ QWidget* EditorQuickAdd::_chip(const QuickAddSpan& span) {
     return chip;
 }
 
+QList<QWidget*> EditorQuickAdd::focusOrder() const {
+    QList<QWidget*> buttons;
+    for (QWidget* chip : _chips) {
+        buttons.append(chip->findChild<QToolButton*>());
+    }
+    return buttons;
+}
+
 void EditorQuickAdd::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) {

@@ -30,6 +30,8 @@ public:
     const QuickAdd& recognised() const { return _recognised; }
     /// Takes the phrase of `kind` out of the recognised ones; its words stay in the name.
     void keepAsWords(QuickAddKind kind);
+    /// The chips' remove buttons, in order, for the focus chain.
+    QList<QWidget*> focusOrder() const;
 
 signals:
     /// The recognised phrases or what they set changed.

@@ -225,7 +225,12 @@ QString TaskEditor::_previewText(const EditorForm& values) const {
 
 void TaskEditor::_chainFocus() {
     QList<QWidget*> order = {_cancel, _save};
-    order += _taskSection->focusOrder();
+    QList<QWidget*> task = _taskSection->focusOrder();
+    if (_quickAdd) {
+        // The chips' remove buttons come right after the name they belong to.
+        task = task.mid(0, 1) + _quickAdd->focusOrder() + task.mid(1);
+    }
+    order += task;
     order += _dueSection->focusOrder();
     order += _repeatSection->focusOrder();
     for (QWidget* field : _seriesSection->fields()) {

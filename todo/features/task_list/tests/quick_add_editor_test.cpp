@@ -167,6 +167,21 @@ TEST_F(QuickAddEditorTest, RemovingTheDueDateByHandKeepsTheWords) {
     EXPECT_FALSE(saved.due());
 }
 
+TEST_F(QuickAddEditorTest, TabReachesAChipsRemoveButtonRightAfterTheName) {
+    TaskEditor* editor = open(_new);
+    QTest::keyClicks(name(editor), "Stretch every day");
+    QTest::keyClick(name(editor), Qt::Key_Tab);
+    QWidget* remove = find<QToolButton>(editor, "quick-add-repeat-remove");
+    ASSERT_TRUE(remove);
+    EXPECT_EQ(QApplication::focusWidget(), remove);
+    QTest::keyClick(remove, Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] { return !chip(editor, "quick-add-repeat"); }));
+    EXPECT_FALSE(find<QCheckBox>(editor, "editor-repeats")->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), name(editor));
+    QTest::keyClick(name(editor), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(editor, "editor-notes"));
+}
+
 TEST_F(QuickAddEditorTest, ANameOfOnlyADateCannotBeSaved) {
     TaskEditor* editor = open(_new);
     QTest::keyClicks(name(editor), "tomorrow");

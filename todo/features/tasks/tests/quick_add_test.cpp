@@ -69,6 +69,8 @@ const LineCase kLines[] = {
     {"Plan next week", kWednesday, {2026, 12, 21}, {}, "Plan"},
     {"Plan next month", kWednesday, {2027, 1, 1}, {}, "Plan"},
     {"Send invoices end of month", kWednesday, {2026, 12, 31}, {}, "Send invoices"},
+    {"Clean the garage this weekend", kWednesday, {2026, 12, 19}, {}, "Clean the garage"},
+    {"Buy snacks for the weekend trip", kWednesday, {}, {}, "Buy snacks for the weekend trip"},
     // Dates: the next one counting today unless a year is given.
     {"Birthday jan 27", kWednesday, {2027, 1, 27}, {}, "Birthday"},
     {"Birthday 27 jan", kWednesday, {2027, 1, 27}, {}, "Birthday"},
@@ -111,6 +113,11 @@ const LineCase kLines[] = {
      {{"days", 1}, {"after", "due"}, {"weekdays", {1}}},
      "Gym"},
     {"Clean every 2 weeks", kWednesday, kWednesday, {{"days", 14}, {"after", "due"}}, "Clean"},
+    {"Hike every weekend",
+     kWednesday,
+     {2026, 12, 19},
+     {{"days", 1}, {"after", "due"}, {"weekdays", {0, 6}}},
+     "Hike"},
     {"Pay rent every month on the 1st",
      kWednesday,
      {2027, 1, 1},
@@ -176,6 +183,7 @@ const LineCase kLines[] = {
     {"Stretch every day", kLordHoweChange, kLordHoweChange, kDaily, "Stretch"},
     // German.
     {"Zahnarzt anrufen morgen", kWednesday, {2026, 12, 17}, {}, "Zahnarzt anrufen", "de_DE"},
+    {"Joggen heute morgen", kWednesday, kWednesday, {}, "Joggen", "de_DE"},
     {"Einkaufen in 3 Tagen", kWednesday, {2026, 12, 19}, {}, "Einkaufen", "de_DE"},
     {"Treffen nächsten Freitag", kWednesday, {2026, 12, 25}, {}, "Treffen", "de_DE"},
     {"Bericht am 27.1.", kWednesday, {2027, 1, 27}, {}, "Bericht", "de_DE"},
