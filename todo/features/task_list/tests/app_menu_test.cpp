@@ -128,8 +128,8 @@ TEST_F(AppMenuTest, GuestAndAccountEntries) {
                                           "menu-settings", "menu-sign-in", "menu-about"}));
     delete menu;
     menu = menuFor(signedIn(true));
-    EXPECT_EQ(entries(menu),
-              QStringList({"menu-refresh", "menu-settings", "menu-logout", "menu-about"}));
+    EXPECT_EQ(entries(menu), QStringList({"menu-refresh", "menu-settings", "menu-logout",
+                                          "menu-logout-all", "menu-about"}));
 }
 
 TEST_F(AppMenuTest, GuestSettingsOfferTheDateFormatButNotTheHistory) {
