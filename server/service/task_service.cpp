@@ -79,8 +79,11 @@ std::vector<Task> TaskService::move(const std::string& userId, const std::string
         if (!stored || stored->deleted || stored->modified != baseModified) {
             throw conflictError(Json::array({conflictOf(listId, created, stored)}));
         }
-        const auto targetCreated = nextFreeCreated(
-            created, [&](std::int64_t id) { return txn.task(targetListId, id).has_value(); });
+        // A tombstone gives its id back, so a task moved back to its list keeps its own.
+        const auto targetCreated = nextFreeCreated(created, [&](std::int64_t id) {
+            const auto there = txn.task(targetListId, id);
+            return there && !there->deleted;
+        });
         auto result = moveTask(*stored, targetListId, targetCreated, txn.nextVersion());
         txn.putTask(result.tombstone);
         txn.putTask(result.moved);

@@ -229,6 +229,27 @@ TEST_P(ChangesTest, MovedTaskTakesTheNextFreeIdInTheTarget) {
     EXPECT_EQ(reply.body["tasks"][1]["created"], 7);
 }
 
+TEST_P(ChangesTest, ATaskMovedBackTakesItsOwnIdOverItsTombstone) {
+    const auto ann = signUp("ann");
+    const std::string work = createList(ann, "Work")["id"];
+    const auto stored = push(ann, Json::array({taskJson(ann.defaultListId, 5, "round trip")}))[0];
+    const auto there =
+        moveReply(client(ann), ann.defaultListId, "5",
+                  Json{{"targetListId", work}, {"baseModified", stored["modified"]}});
+    ASSERT_EQ(there.status, 200) << there.text;
+    const auto moved = there.body["tasks"][1];
+
+    const auto back =
+        moveReply(client(ann), work, "5",
+                  Json{{"targetListId", ann.defaultListId}, {"baseModified", moved["modified"]}});
+    ASSERT_EQ(back.status, 200) << back.text;
+    const auto& home = back.body["tasks"][1];
+    EXPECT_EQ(home["listId"], ann.defaultListId);
+    EXPECT_EQ(home["created"], 5);
+    EXPECT_FALSE(home["deleted"].get<bool>());
+    EXPECT_EQ(sync(ann)["tasks"], Json::array({home}));
+}
+
 TEST_P(ChangesTest, MoveRefusesStaleOrMissingTasksAndForeignLists) {
     const auto ann = signUp("ann");
     const auto bob = signUp("bob");
