@@ -133,6 +133,12 @@ bool sameContent(const Task& a, const Task& b) {
 
 Merged mergeTask(const Task& base, const Task& mine, const Task& theirs) {
     const bool mineStartedFollowUp = startedFollowUp(base, mine);
+    if (base.deleted() && theirs.deleted() && !mine.deleted()) {
+        // Both started from the deletion and only this device brought the task back.
+        return {Task(theirs.created(), theirs.listId(), mine.name(), theirs.modified(),
+                     mine.completed(), mine.storedPriority(), mine.fields()),
+                false, false};
+    }
     if (theirs.deleted()) {
         return {theirs, !mine.deleted(), mineStartedFollowUp};
     }

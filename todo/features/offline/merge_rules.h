@@ -24,6 +24,7 @@ bool sameContent(const Task& a, const Task& b);
 
 /// Three-way merge of a local version `mine` and the server's `theirs`, both started from `base`,
 /// member by member and field by field; where both changed a value differently, theirs wins.
+/// A task brought back here from a deletion both started from stays back.
 Merged mergeTask(const Task& base, const Task& mine, const Task& theirs);
 
 }  // namespace velmora

@@ -110,8 +110,14 @@ public:
     Task newTask(const QString& listId, std::optional<double> priority = std::nullopt);
     /// Records changed tasks as pending; a task that changes nothing is skipped.
     void save(const QList<Task>& tasks);
-    /// Saves the task checked off now, with its new follow-ups.
-    void checkOffTask(const Task& task);
+    /// `save` for deleted tasks brought back under their own ids. Once the server has confirmed
+    /// a deletion the store keeps nothing of the task, so its record starts from the tombstone:
+    /// the server then takes it on the tombstone instead of refusing it as a new task, and the
+    /// task keeps its `created`.
+    void restoreTasks(const QList<Task>& tasks);
+    /// Saves the task checked off now, with its new follow-ups; gives what it saved, the
+    /// checked-off task first.
+    QList<Task> checkOffTask(const Task& task);
     void uncheckTask(const Task& task);
     void deleteTask(const Task& task);
     /// Creates a list to be made on the server; gives its "local:" id, or none for the guest, an
@@ -123,9 +129,10 @@ public:
     void dismissNotice();
 
     /// Moves a task to another list on the server; it arrives here with the following pull.
+    /// Gives the moved task as the server answered (its id in the target list may differ).
     /// Fails with ApiException "guest", "network" or "unsent_changes" (pending changes in the
     /// source list, a task the server does not have, or a target list not made yet).
-    QCoro::Task<void> moveTask(Task task, QString targetListId);
+    QCoro::Task<std::optional<Task>> moveTask(Task task, QString targetListId);
     /// Deletes a list on the server, then here with its tasks. The server's refusal reaches the
     /// caller unchanged; "guest" and "network" as for `moveTask`.
     QCoro::Task<void> deleteList(QString listId);
@@ -209,6 +216,8 @@ private:
     void _lostList(const QString& id);
     QCoro::Task<bool> _pushPreferences(RepositoryPtr repository);
     bool _preferencesRefused(const ApiException& error);
+
+    void _record(const QList<Task>& tasks, bool fromTombstone);
 
     // Pulling; `_puller` merges what it brings.
     QCoro::Task<bool> _pull(RepositoryPtr repository);

@@ -14,6 +14,15 @@ Task TodoSync::newTask(const QString& listId, std::optional<double> priority) {
 }
 
 void TodoSync::save(const QList<Task>& tasks) {
+    _record(tasks, false);
+}
+
+void TodoSync::restoreTasks(const QList<Task>& tasks) {
+    // The guest's deletions never reach a server, so there is no tombstone to start from.
+    _record(tasks, !isGuest());
+}
+
+void TodoSync::_record(const QList<Task>& tasks, bool fromTombstone) {
     if (!loaded()) {
         return;
     }
@@ -28,9 +37,13 @@ void TodoSync::save(const QList<Task>& tasks) {
             if (server ? sameContent(*server, task) : task.deleted()) {
                 continue;
             }
+            std::optional<Task> base = server ? std::optional<Task>(*server) : std::nullopt;
+            if (!server && fromTombstone) {
+                // Its stamp is unknown here; the server names it when it refuses the first send.
+                base = withModified(task, std::nullopt).withDeleted();
+            }
             _state.add(
-                std::make_shared<TaskRecord>(server ? std::optional<Task>(*server) : std::nullopt,
-                                             task, std::nullopt, isGuest()));
+                std::make_shared<TaskRecord>(std::move(base), task, std::nullopt, isGuest()));
         } else {
             record->setCurrent(task);
             // A change that came back to where it started is no change, unless it is in flight
@@ -49,11 +62,13 @@ void TodoSync::save(const QList<Task>& tasks) {
     }
 }
 
-void TodoSync::checkOffTask(const Task& task) {
+QList<Task> TodoSync::checkOffTask(const Task& task) {
     const QString listId = currentListId(task.listId());
-    save(checkOff(
+    const QList<Task> done = checkOff(
         task, [this, &listId](qint64 id) { return this->task(listId, id).has_value(); },
-        [this, &listId] { return _newId(listId); }, _clock()));
+        [this, &listId] { return _newId(listId); }, _clock());
+    save(done);
+    return done;
 }
 
 void TodoSync::uncheckTask(const Task& task) {

@@ -7,12 +7,12 @@ namespace velmora {
 
 // Edits that the server has to make first; they need everything else to have reached it.
 
-QCoro::Task<void> TodoSync::moveTask(Task task, QString targetListId) {
+QCoro::Task<std::optional<Task>> TodoSync::moveTask(Task task, QString targetListId) {
     const Alive alive(this);
     const RepositoryPtr repository = _repository;
     co_await _syncNow();
     if (!alive) {
-        co_return;
+        co_return std::nullopt;
     }
     const QString source = currentListId(task.listId());
     const QString target = currentListId(targetListId);
@@ -20,10 +20,12 @@ QCoro::Task<void> TodoSync::moveTask(Task task, QString targetListId) {
     if (!server || _state.hasRecordIn(source) || _state.isUnmade(target)) {
         throw ApiException::unsentChanges();
     }
-    co_await repository->move(*server, target);
+    const QList<Task> answer = co_await repository->move(*server, target);
     if (alive) {
         co_await sync();
     }
+    // The answer is the tombstone left behind, then the task in its new list.
+    co_return answer.size() == 2 ? std::optional<Task>(answer.last()) : std::nullopt;
 }
 
 QCoro::Task<void> TodoSync::deleteList(QString listId) {

@@ -120,6 +120,12 @@ const MergeCase kMergeCases[] = {
     {"checked off and deleted here, checked off elsewhere", kBase,
      kBase.withCompleted(10).withNext(2001).withDeleted(), kBase.withCompleted(20).withNext(3001),
      kBase.withCompleted(20).withNext(3001), true, true},
+    {"brought back here from a deletion that stands elsewhere", kBase.withDeleted(),
+     kBase.withName("Back"), kBase.withDeleted(), kBase.withName("Back"), false, false},
+    {"brought back here and elsewhere", kBase.withDeleted(), kBase.withName("Mine"),
+     kBase.withName("Theirs"), kBase.withName("Theirs"), true, false},
+    {"deleted again here after a deletion", kBase.withDeleted(), kBase.withDeleted(),
+     kBase.withDeleted(), kBase.withDeleted(), false, false},
 };
 
 TEST(MergeTask, MergesMemberByMemberAndFieldByField) {
@@ -146,6 +152,10 @@ TEST(MergeTask, KeepsTheServersIdentityAndAFieldOrderOfBaseMineTheirs) {
     EXPECT_EQ(merged.current.created(), 1000);
     EXPECT_EQ(merged.current.listId(), "list");
     EXPECT_FALSE(merged.overwritten);
+
+    const Merged back = mergeTask(base.withDeleted(), mine, theirs.withDeleted());
+    EXPECT_EQ(back.current.modified(), 9);
+    EXPECT_EQ(back.current.fields().dump(), mine.fields().dump());
 }
 
 }  // namespace
