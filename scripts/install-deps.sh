@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev-tools libqt6svg6 qt6-qpa-plugins
   qcoro-qt6-dev nlohmann-json3-dev libsqlite3-dev qtkeychain-qt6-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libcpp-httplib-dev libsodium-dev libssl-dev zlib1g-dev libpqxx-dev postgresql haproxy
+  libcpp-httplib-dev libboost-dev libsodium-dev libssl-dev zlib1g-dev libpqxx-dev postgresql haproxy
   xvfb xauth fonts-dejavu-core curl dbus
   librsvg2-bin desktop-file-utils appstream dpkg-dev file
 )

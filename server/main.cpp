@@ -40,6 +40,14 @@ sigset_t stopSignals() {
     return signals;
 }
 
+HttpLimits httpLimits(const ServerOptions& options) {
+    HttpLimits limits;
+    limits.headTimeout = std::chrono::seconds(options.headTimeoutSeconds);
+    limits.bodyTimeout = std::chrono::seconds(options.bodyTimeoutSeconds);
+    limits.connectionsPerAddress = static_cast<std::size_t>(options.connectionsPerAddress);
+    return limits;
+}
+
 std::optional<TlsFiles> tlsFiles(const ServerOptions& options) {
     if (!options.usesTls()) {
         return std::nullopt;
@@ -78,7 +86,7 @@ int serve(const ServerOptions& options) {
         txn.deleteTokensUnusedSince(txn.now() - options.sessionDays * millisPerDay);
     });
 
-    HttpServer server(*store, stderr, tlsFiles(options), options.sessionDays);
+    HttpServer server(*store, stderr, tlsFiles(options), options.sessionDays, httpLimits(options));
     const int port = server.bind(options.host, options.port);
     if (port < 0) {
         std::fprintf(stderr, "velmora_server: cannot listen on %s:%d\n", options.host.c_str(),

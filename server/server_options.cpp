@@ -59,6 +59,11 @@ const char* const serverUsage =
     "  --tls-key FILE      the PEM private key of the certificate\n"
     "  --public            allow plain HTTP on an address other than the loopback address\n"
     "  --session-days N    sign a device out after N days without use (default 90)\n"
+    "  --head-timeout S    seconds to send a request's head, and to wait between\n"
+    "                      kept-alive requests (default 10)\n"
+    "  --body-timeout S    seconds to send a request's body (default 60)\n"
+    "  --connections-per-address N\n"
+    "                      open connections allowed from one address (default 64)\n"
     "  --backup FILE       copy the database to FILE, consistently even while a server\n"
     "                      runs on it, and exit\n"
     "  -h, --help          show this help and exit\n"
@@ -92,6 +97,12 @@ ServerOptions parseServerOptions(const std::vector<std::string>& arguments) {
             options.backupPath = value();
         } else if (name == "--session-days") {
             options.sessionDays = parseCount(name, value(), 36500);
+        } else if (name == "--head-timeout") {
+            options.headTimeoutSeconds = parseCount(name, value(), 3600);
+        } else if (name == "--body-timeout") {
+            options.bodyTimeoutSeconds = parseCount(name, value(), 3600);
+        } else if (name == "--connections-per-address") {
+            options.connectionsPerAddress = parseCount(name, value(), 1000000);
         } else if (name == "--public") {
             options.allowPublic = true;
         } else if (name == "--help" || name == "-h") {

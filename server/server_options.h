@@ -12,6 +12,12 @@ struct ServerOptions {
     bool allowPublic = false;
     /// A token ends after this many days without use.
     int sessionDays = 90;
+    /// Seconds a client has to send a request's head (also the idle time allowed between
+    /// kept-alive requests) and its body.
+    int headTimeoutSeconds = 10;
+    int bodyTimeoutSeconds = 60;
+    /// Open connections allowed from one address.
+    int connectionsPerAddress = 64;
     bool showHelp = false;
     /// PEM files; when both are set the server speaks HTTPS only.
     std::string tlsCertificatePath;

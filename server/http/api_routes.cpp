@@ -10,28 +10,21 @@
 namespace velmora::server {
 namespace {
 
-using httplib::Request;
-using httplib::Response;
+using Request = HttpRequest;
+using Response = HttpResponse;
 
-using Handler = std::function<void(const Request&, Response&)>;
+using Handler = Router::Handler;
 using UserHandler = std::function<void(const Request&, Response&, const std::string& userId)>;
 
-Handler guarded(Handler handler) {
-    return [handler = std::move(handler)](const Request& request, Response& response) {
-        try {
-            handler(request, response);
-        } catch (const ApiError& error) {
-            sendError(response, error);
-        }
-    };
-}
+// Sign-up, sign-in and the other account routes take small bodies only.
+constexpr Router::Options openAccountRoute{maxAccountBodyBytes, false};
+constexpr Router::Options accountRoute{maxAccountBodyBytes, true};
 
 /// Every route but sign-up and sign-in needs a valid bearer token.
 Handler signedIn(AccountService& accounts, UserHandler handler) {
-    return guarded(
-        [&accounts, handler = std::move(handler)](const Request& request, Response& response) {
-            handler(request, response, accounts.authenticate(bearerToken(request)));
-        });
+    return [&accounts, handler = std::move(handler)](const Request& request, Response& response) {
+        handler(request, response, accounts.authenticate(bearerToken(request)));
+    };
 }
 
 Json sessionJson(const Session& session) {
@@ -55,46 +48,61 @@ std::int64_t requiredInteger(const std::optional<std::string>& text, std::string
     return *value;
 }
 
-void addAccountRoutes(httplib::Server& server, AccountService& accounts) {
-    server.Post("/api/v1/auth/register", guarded([&](const Request& request, Response& response) {
-                    sendJson(response,
-                             sessionJson(accounts.registerAccount(readCredentials(request.body))));
-                }));
-    server.Post("/api/v1/auth/login", guarded([&](const Request& request, Response& response) {
-                    sendJson(response, sessionJson(accounts.login(readCredentials(request.body),
-                                                                  request.remote_addr)));
-                }));
-    server.Post("/api/v1/auth/logout",
-                signedIn(accounts, [&](const Request& request, Response& response, auto&) {
-                    accounts.logout(bearerToken(request));
-                    sendNoContent(response);
-                }));
-    server.Post(
-        "/api/v1/auth/logout-all",
-        signedIn(accounts, [&](const Request&, Response& response, const std::string& userId) {
-            accounts.logoutEverywhere(userId);
-            sendNoContent(response);
-        }));
-    server.Post("/api/v1/auth/password",
-                signedIn(accounts, [&](const Request& request, Response& response,
-                                       const std::string& userId) {
-                    accounts.changePassword(userId, bearerToken(request),
-                                            readPasswordChange(request.body), request.remote_addr);
-                    sendNoContent(response);
-                }));
-    server.Get("/api/v1/me", signedIn(accounts, [&](const Request&, Response& response,
+void addAccountRoutes(Router& router, AccountService& accounts) {
+    router.post(
+        "/api/v1/auth/register",
+        [&](const Request& request, Response& response) {
+            sendJson(response,
+                     sessionJson(accounts.registerAccount(readCredentials(request.body))));
+        },
+        openAccountRoute);
+    router.post(
+        "/api/v1/auth/login",
+        [&](const Request& request, Response& response) {
+            sendJson(response, sessionJson(accounts.login(readCredentials(request.body),
+                                                          request.remoteAddress)));
+        },
+        openAccountRoute);
+    router.post("/api/v1/auth/logout",
+                signedIn(accounts,
+                         [&](const Request& request, Response& response, auto&) {
+                             accounts.logout(bearerToken(request));
+                             sendNoContent(response);
+                         }),
+                accountRoute);
+    router.post("/api/v1/auth/logout-all",
+                signedIn(accounts,
+                         [&](const Request&, Response& response, const std::string& userId) {
+                             accounts.logoutEverywhere(userId);
+                             sendNoContent(response);
+                         }),
+                accountRoute);
+    router.post(
+        "/api/v1/auth/password",
+        signedIn(accounts,
+                 [&](const Request& request, Response& response, const std::string& userId) {
+                     accounts.changePassword(userId, bearerToken(request),
+                                             readPasswordChange(request.body),
+                                             request.remoteAddress);
+                     sendNoContent(response);
+                 }),
+        accountRoute);
+    router.get("/api/v1/me", signedIn(accounts, [&](const Request&, Response& response,
                                                     const std::string& userId) {
                    sendJson(response, toJson(accounts.user(userId)));
                }));
 }
 
-void addSyncRoutes(httplib::Server& server, Services services) {
+void addSyncRoutes(Router& router, Services services) {
     // For load balancers: no token, 503 while the database does not answer.
-    server.Get("/health", [=](const Request&, Response& response) {
-        const bool up = services.sync.databaseAnswers();
-        sendJson(response, Json{{"status", up ? "ok" : "unavailable"}}, up ? 200 : 503);
-    });
-    server.Get(
+    router.get(
+        "/health",
+        [=](const Request&, Response& response) {
+            const bool up = services.sync.databaseAnswers();
+            sendJson(response, Json{{"status", up ? "ok" : "unavailable"}}, up ? 200 : 503);
+        },
+        RouteOptions{maxAccountBodyBytes, false});
+    router.get(
         "/api/v1/todo/sync",
         signedIn(services.accounts, [=](const Request& request, Response& response,
                                         const std::string& userId) {
@@ -107,7 +115,7 @@ void addSyncRoutes(httplib::Server& server, Services services) {
             sendJsonText(response, syncAnswer(services.sync.changes(
                                        userId, since, history.value_or(defaultHistoryDays))));
         }));
-    server.Patch("/api/v1/todo/preferences",
+    router.patch("/api/v1/todo/preferences",
                  signedIn(services.accounts, [=](const Request& request, Response& response,
                                                  const std::string& userId) {
                      const auto merged = services.sync.updatePreferences(
@@ -116,76 +124,78 @@ void addSyncRoutes(httplib::Server& server, Services services) {
                  }));
 }
 
-void addTaskRoutes(httplib::Server& server, Services services) {
-    server.Post("/api/v1/todo/changes",
+void addTaskRoutes(Router& router, Services services) {
+    router.post("/api/v1/todo/changes",
                 signedIn(services.accounts, [=](const Request& request, Response& response,
                                                 const std::string& userId) {
                     const auto stored = services.tasks.apply(userId, readTaskChanges(request.body));
                     sendJsonText(response, tasksAnswer(stored));
                 }));
-    server.Post(R"(/api/v1/todo/lists/([^/]+)/tasks/([^/]+)/move)",
+    router.post("/api/v1/todo/lists/:list/tasks/:created/move",
                 signedIn(services.accounts, [=](const Request& request, Response& response,
                                                 const std::string& userId) {
-                    const auto created = requiredInteger(request.matches[2].str(), "The task id");
+                    const auto created = requiredInteger(request.param(2), "The task id");
                     const auto move = readMove(request.body);
-                    const auto tasks = services.tasks.move(userId, request.matches[1], created,
+                    const auto tasks = services.tasks.move(userId, request.param(1), created,
                                                            move.targetListId, move.baseModified);
                     sendJsonText(response, tasksAnswer(tasks));
                 }));
 }
 
-void addListRoutes(httplib::Server& server, Services services) {
+void addListRoutes(Router& router, Services services) {
     auto& lists = services.lists;
-    server.Post("/api/v1/todo/lists",
+    router.post("/api/v1/todo/lists",
                 signedIn(services.accounts, [&](const Request& request, Response& response,
                                                 const std::string& userId) {
                     const auto list = readNewList(request.body);
                     sendJson(response, toJson(lists.create(userId, list.name, list.clientId)));
                 }));
-    const std::string list = R"(/api/v1/todo/lists/([^/]+))";
-    server.Get(list, signedIn(services.accounts, [&](const Request& request, Response& response,
+    const std::string list = "/api/v1/todo/lists/:list";
+    router.get(list, signedIn(services.accounts, [&](const Request& request, Response& response,
                                                      const std::string& userId) {
-                   sendJson(response, toJson(lists.get(userId, request.matches[1])));
+                   sendJson(response, toJson(lists.get(userId, request.param(1))));
                }));
-    server.Patch(list, signedIn(services.accounts, [&](const Request& request, Response& response,
+    router.patch(list, signedIn(services.accounts, [&](const Request& request, Response& response,
                                                        const std::string& userId) {
                      const auto rename = readListRename(request.body);
-                     sendJson(response, toJson(lists.rename(userId, request.matches[1], rename.name,
+                     sendJson(response, toJson(lists.rename(userId, request.param(1), rename.name,
                                                             rename.version)));
                  }));
-    server.Delete(list, signedIn(services.accounts, [&](const Request& request, Response& response,
-                                                        const std::string& userId) {
-                      const auto version =
-                          requiredInteger(queryValue(request, "version"), "The \"version\" value");
-                      lists.remove(userId, request.matches[1], version);
-                      sendNoContent(response);
-                  }));
-    server.Get(list + "/members",
-               signedIn(services.accounts, [&](const Request& request, Response& response,
-                                               const std::string& userId) {
-                   sendJson(response, arrayJson(lists.members(userId, request.matches[1])));
+    router.del(list, signedIn(services.accounts, [&](const Request& request, Response& response,
+                                                     const std::string& userId) {
+                   const auto version =
+                       requiredInteger(queryValue(request, "version"), "The \"version\" value");
+                   lists.remove(userId, request.param(1), version);
+                   sendNoContent(response);
                }));
-    server.Post(list + "/members",
+    router.get(list + "/members",
+               signedIn(services.accounts,
+                        [&](const Request& request, Response& response, const std::string& userId) {
+                            sendJson(response, arrayJson(lists.members(userId, request.param(1))));
+                        }));
+    router.post(list + "/members",
                 signedIn(services.accounts, [&](const Request& request, Response& response,
                                                 const std::string& userId) {
                     const auto email = readShareEmail(request.body);
-                    sendJson(response, toJson(lists.share(userId, request.matches[1], email)));
+                    sendJson(response, toJson(lists.share(userId, request.param(1), email)));
                 }));
-    server.Delete(list + R"(/members/([^/]+))",
-                  signedIn(services.accounts, [&](const Request& request, Response& response,
-                                                  const std::string& userId) {
-                      lists.revoke(userId, request.matches[1], request.matches[2]);
-                      sendNoContent(response);
-                  }));
+    router.del(list + "/members/:user",
+               signedIn(services.accounts,
+                        [&](const Request& request, Response& response, const std::string& userId) {
+                            lists.revoke(userId, request.param(1), request.param(2));
+                            sendNoContent(response);
+                        }));
 }
 
 }  // namespace
 
-void addApiRoutes(httplib::Server& server, Services services) {
-    addAccountRoutes(server, services.accounts);
-    addSyncRoutes(server, services);
-    addTaskRoutes(server, services);
-    addListRoutes(server, services);
+Router apiRouter(Services services) {
+    Router router;
+    addAccountRoutes(router, services.accounts);
+    addSyncRoutes(router, services);
+    addTaskRoutes(router, services);
+    addListRoutes(router, services);
+    return router;
 }
 
 }  // namespace velmora::server

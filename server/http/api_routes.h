@@ -1,6 +1,6 @@
 #pragma once
 
-#include <httplib.h>
+#include "server/http/router.h"
 
 #include "server/service/account_service.h"
 #include "server/service/list_service.h"
@@ -17,6 +17,6 @@ struct Services {
 };
 
 /// The REST API under "/api": accounts, sync, tasks, lists, sharing and preferences.
-void addApiRoutes(httplib::Server& server, Services services);
+Router apiRouter(Services services);
 
 }  // namespace velmora::server

@@ -6,48 +6,53 @@
 
 namespace velmora::server {
 
-void sendJson(httplib::Response& response, const Json& body, int status) {
+void sendJson(HttpResponse& response, const Json& body, int status) {
     sendJsonText(response, dumpJson(body), status);
 }
 
-void sendJsonText(httplib::Response& response, std::string text, int status) {
+void sendJsonText(HttpResponse& response, std::string text, int status) {
     response.status = status;
     // Clients read a body without a named charset as Latin-1.
-    response.set_header("Content-Type", "application/json; charset=utf-8");
+    response.contentType = "application/json; charset=utf-8";
     response.body = std::move(text);
 }
 
-void sendNoContent(httplib::Response& response) {
+void sendNoContent(HttpResponse& response) {
     response.status = 204;
+    response.contentType.clear();
     response.body.clear();
 }
 
-void sendError(httplib::Response& response, const ApiError& error) {
+void sendError(HttpResponse& response, const ApiError& error) {
     Json object{{"code", error.code()}, {"message", error.what()}};
     for (const auto& [key, value] : error.details().items()) {
         object[key] = value;
     }
     sendJson(response, Json{{"error", std::move(object)}}, error.status());
     if (const auto it = error.details().find("retryAfter"); it != error.details().end()) {
-        response.set_header("Retry-After", it->dump());
+        response.headers.emplace_back("Retry-After", it->dump());
     }
 }
 
-std::string bearerToken(const httplib::Request& request) {
-    const auto header = request.get_header_value("Authorization");
+std::string bearerToken(const HttpRequest& request) {
+    return bearerTokenOf(request.authorization);
+}
+
+std::string bearerTokenOf(std::string_view header) {
     constexpr std::string_view scheme = "Bearer ";
     if (header.size() <= scheme.size() ||
-        strncasecmp(header.c_str(), scheme.data(), scheme.size()) != 0) {
+        strncasecmp(header.data(), scheme.data(), scheme.size()) != 0) {
         return {};
     }
-    return std::string(trimmed(std::string_view(header).substr(scheme.size())));
+    return std::string(trimmed(header.substr(scheme.size())));
 }
 
-std::optional<std::string> queryValue(const httplib::Request& request, const char* name) {
-    if (!request.has_param(name)) {
+std::optional<std::string> queryValue(const HttpRequest& request, const char* name) {
+    const auto it = request.query.find(name);
+    if (it == request.query.end()) {
         return std::nullopt;
     }
-    return request.get_param_value(name);
+    return it->second;
 }
 
 }  // namespace velmora::server

@@ -1,138 +1,182 @@
 #include "server/http/http_server.h"
 
-#include <chrono>
-#include <exception>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "server/http/api_routes.h"
 #include "server/http/http_replies.h"
-#include "server/http/quick_ack_server.h"
+#include "server/service/list_service.h"
+#include "server/service/sync_service.h"
+#include "server/service/task_service.h"
 
 namespace velmora::server {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
 
-// A request is handled from routing to logging on one pool thread.
-thread_local Clock::time_point requestStart;
+// Connections cost no thread while they wait; two threads keep both cores busy with TLS.
+constexpr int ioThreads = 2;
+// Requests block on SQLite and on password hashing; more workers than cores let reads overlap
+// a write's commit.
+constexpr int workerThreads = 8;
+// After a failed accept (out of descriptors, say) the next one waits a moment.
+constexpr auto acceptRetryDelay = std::chrono::milliseconds(100);
 
-constexpr std::size_t poolThreads = 16;
-constexpr std::size_t maxLoggedPath = 200;
-
-ApiError errorForStatus(int status) {
-    switch (status) {
-        case 404:
-            return ApiError(404, "not_found", "There is nothing at this address.");
-        case 413:
-            return ApiError(413, "payload_too_large", "The request is too large.");
-        case 414:
-            return ApiError(414, "uri_too_long", "The address is too long.");
-        case 400:
-            return ApiError(400, "bad_request", "The request could not be read.");
-        default:
-            return ApiError(status, "error", "The request failed.");
+std::optional<asio::ssl::context> tlsContext(const std::optional<TlsFiles>& files) {
+    if (!files) {
+        return std::nullopt;
     }
+    std::optional<asio::ssl::context> context(std::in_place, asio::ssl::context::tls_server);
+    const auto error = configureTlsContext(*context->native_handle(), *files);
+    if (!error.empty()) {
+        throw std::runtime_error(error);
+    }
+    return context;
 }
 
-/// The path as it goes into the log: no control characters, so a path can't forge lines.
-std::string loggablePath(const std::string& path) {
-    std::string result = path.substr(0, maxLoggedPath);
-    for (auto& c : result) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-            c = '?';
-        }
+/// Whether the Authorization header holds a live bearer token; any failure counts as no.
+bool hasValidToken(AccountService& accounts, const std::string& authorization) {
+    try {
+        accounts.authenticate(bearerTokenOf(authorization));
+        return true;
+    } catch (...) {
+        return false;
     }
-    return result;
-}
-
-std::unique_ptr<httplib::Server> makeServer(const std::optional<TlsFiles>& tls) {
-    if (!tls) {
-        return std::make_unique<QuickAckServer>();
-    }
-    std::string error;
-    auto server = std::make_unique<httplib::SSLServer>([&](SSL_CTX& context) {
-        error = configureTlsContext(context, *tls);
-        return error.empty();
-    });
-    if (!server->is_valid()) {
-        throw std::runtime_error(error.empty() ? "cannot set up TLS" : error);
-    }
-    return server;
 }
 
 }  // namespace
 
+struct HttpServer::Engine {
+    Engine(Store& store, std::FILE* log, const std::optional<TlsFiles>& tls, int sessionDays,
+           HttpLimits httpLimits)
+        : accounts(store, sessionDays),
+          lists(store),
+          tasks(store),
+          sync(store),
+          limits(httpLimits),
+          dispatcher(
+              apiRouter(Services{accounts, lists, tasks, sync}),
+              [this](const std::string& authorization) {
+                  return hasValidToken(accounts, authorization);
+              },
+              log),
+          connections(limits.connectionsPerAddress),
+          tls(tlsContext(tls)) {}
+
+    void accept() {
+        acceptor.async_accept(
+            asio::make_strand(io), [this](boost::system::error_code error, tcp::socket socket) {
+                if (!acceptor.is_open()) {
+                    return;
+                }
+                if (error) {
+                    retryTimer.expires_after(acceptRetryDelay);
+                    retryTimer.async_wait([this](boost::system::error_code) { accept(); });
+                    return;
+                }
+                admit(std::move(socket));
+                accept();
+            });
+    }
+
+    void admit(tcp::socket socket) {
+        boost::system::error_code error;
+        const auto peer = socket.remote_endpoint(error);
+        if (error) {
+            return;
+        }
+        auto address = peer.address().to_string();
+        if (!connections.admit(address)) {
+            socket.close(error);
+            return;
+        }
+        startHttpSession(std::move(socket), std::move(address), context, tls ? &*tls : nullptr);
+    }
+
+    void stop() {
+        asio::post(io, [this] {
+            boost::system::error_code ignored;
+            acceptor.close(ignored);
+            retryTimer.cancel();
+            connections.stopAll();
+        });
+    }
+
+    AccountService accounts;
+    ListService lists;
+    TaskService tasks;
+    SyncService sync;
+    HttpLimits limits;
+    RequestDispatcher dispatcher;
+    ConnectionRegistry connections;
+    std::optional<asio::ssl::context> tls;
+    asio::io_context io{ioThreads};
+    asio::thread_pool workers{workerThreads};
+    tcp::acceptor acceptor{io};
+    asio::steady_timer retryTimer{io};
+    SessionContext context{dispatcher, workers, connections, limits};
+};
+
 HttpServer::HttpServer(Store& store, std::FILE* log, const std::optional<TlsFiles>& tls,
-                       int sessionDays)
-    : _accounts(store, sessionDays),
-      _lists(store),
-      _tasks(store),
-      _sync(store),
-      _server(makeServer(tls)),
-      _log(log) {
-    _server->new_task_queue = [] { return new httplib::ThreadPool(poolThreads); };
-    _server->set_payload_max_length(maxBodyBytes);
-    // Without it an answer's last segment waits for the client's delayed acknowledgement.
-    _server->set_tcp_nodelay(true);
-    _server->set_pre_routing_handler([](const httplib::Request& request, httplib::Response&) {
-        requestStart = Clock::now();
-        // A request without Content-Length or chunked encoding has an empty body (RFC 9112),
-        // but this cpp-httplib would wait for the peer to close the connection. The request
-        // object is not const where it lives, so it may be changed here.
-        if (!request.has_header("Content-Length") && !request.has_header("Transfer-Encoding")) {
-            const_cast<httplib::Request&>(request).set_header("Content-Length", "0");
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-    _server->set_error_handler(httplib::Server::HandlerWithResponse(
-        [](const httplib::Request&, httplib::Response& response) {
-            if (response.body.empty()) {
-                sendError(response, errorForStatus(response.status));
-            }
-            return httplib::Server::HandlerResponse::Handled;
-        }));
-    _server->set_exception_handler([this](const httplib::Request&, httplib::Response& response,
-                                          std::exception_ptr error) {
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            std::lock_guard lock(_logMutex);
-            std::fprintf(_log, "internal error: %s\n", e.what());
-        } catch (...) {
-        }
-        sendError(response, ApiError(500, "internal_error", "Something went wrong on the server."));
-    });
-    _server->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
-        logRequest(request, response);
-    });
-    addApiRoutes(*_server, Services{_accounts, _lists, _tasks, _sync});
+                       int sessionDays, HttpLimits limits)
+    : _engine(std::make_unique<Engine>(store, log, tls, sessionDays, limits)) {}
+
+HttpServer::~HttpServer() {
+    _engine->workers.join();
 }
 
 int HttpServer::bind(const std::string& host, int port) {
-    if (port == 0) {
-        return _server->bind_to_any_port(host);
+    boost::system::error_code error;
+    const auto address = asio::ip::make_address(host == "localhost" ? "127.0.0.1" : host, error);
+    if (error) {
+        return -1;
     }
-    return _server->bind_to_port(host, port) ? port : -1;
+    const tcp::endpoint endpoint(address, static_cast<unsigned short>(port));
+    auto& acceptor = _engine->acceptor;
+    acceptor.open(endpoint.protocol(), error);
+    if (!error) {
+        acceptor.set_option(asio::socket_base::reuse_address(true), error);
+    }
+    if (!error) {
+        acceptor.bind(endpoint, error);
+    }
+    if (!error) {
+        acceptor.listen(asio::socket_base::max_listen_connections, error);
+    }
+    if (error) {
+        acceptor.close(error);
+        return -1;
+    }
+    return acceptor.local_endpoint().port();
 }
 
 bool HttpServer::run() {
-    return _server->listen_after_bind();
+    if (!_engine->acceptor.is_open()) {
+        return false;
+    }
+    _running = true;
+    _engine->accept();
+    std::vector<std::thread> threads;
+    for (int i = 1; i < ioThreads; ++i) {
+        threads.emplace_back([this] { _engine->io.run(); });
+    }
+    _engine->io.run();
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    _engine->workers.join();
+    _running = false;
+    return true;
 }
 
 void HttpServer::stop() {
-    _server->stop();
-}
-
-void HttpServer::logRequest(const httplib::Request& request, const httplib::Response& response) {
-    const auto elapsed =
-        requestStart == Clock::time_point()
-            ? 0.0
-            : std::chrono::duration<double, std::milli>(Clock::now() - requestStart).count();
-    requestStart = Clock::time_point();
-    std::lock_guard lock(_logMutex);
-    std::fprintf(_log, "%s %s %d %.1fms\n", loggablePath(request.method).c_str(),
-                 loggablePath(request.path).c_str(), response.status, elapsed);
-    std::fflush(_log);
+    _engine->stop();
 }
 
 }  // namespace velmora::server

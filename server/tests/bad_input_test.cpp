@@ -61,7 +61,10 @@ TEST_P(BadInputTest, MalformedBodiesGetAnErrorObject) {
     auto c = client(ann);
     for (const auto& [what, body] : bodies) {
         for (const auto& [route, path] : posts) {
-            expectErrorObject(c.postText(path, body), 400, std::string(route) + " with " + what);
+            // Sign-up and sign-in take at most 4 KiB.
+            const bool tooLarge = path.rfind("/v1/auth/", 0) == 0 && body.size() > 4096;
+            expectErrorObject(c.postText(path, body), tooLarge ? 413 : 400,
+                              std::string(route) + " with " + what);
         }
         for (const auto& [route, path] : patches) {
             expectErrorObject(c.patchText(path, body), 400, std::string(route) + " with " + what);
