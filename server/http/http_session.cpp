@@ -106,7 +106,9 @@ public:
 
     void start() {
         asio::dispatch(_stream.get_executor(), [self = this->shared_from_this()] {
-            self->lowest().socket().set_option(asio::ip::tcp::no_delay(true));
+            // A peer gone already fails later, on its first read; nothing may throw here.
+            beast::error_code ignored;
+            self->lowest().socket().set_option(asio::ip::tcp::no_delay(true), ignored);
             self->handshake();
         });
     }
