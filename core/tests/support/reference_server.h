@@ -13,6 +13,9 @@ class ReferenceServer {
 public:
     /// Starts the server and waits until it listens; throws std::runtime_error when it can't.
     ReferenceServer();
+    /// Uses a server already running on 127.0.0.1 at the port (such as instances behind a load
+    /// balancer); starts and stops nothing.
+    explicit ReferenceServer(int port) : _port(port) {}
     ~ReferenceServer();
     ReferenceServer(const ReferenceServer&) = delete;
     ReferenceServer& operator=(const ReferenceServer&) = delete;

@@ -2,10 +2,12 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <memory>
 #include <random>
 
 #include "core/tests/support/event_loop.h"
 #include "core/tests/support/fault_proxy.h"
+#include "core/tests/support/reference_server.h"
 #include "todo/features/offline/task_key.h"
 #include "todo/features/offline/tests/sync_convergence.h"
 #include "todo/features/offline/tests/sync_devices.h"
@@ -29,6 +31,13 @@ int fromEnvironment(const char* name, int fallback) {
     return ok ? value : fallback;
 }
 
+/// A fresh server, or with VELMORA_SYNC_SERVER_PORT one already running on 127.0.0.1
+/// (scripts/sync-through-balancer.sh: several instances behind a load balancer).
+std::unique_ptr<ReferenceServer> syncServer() {
+    const int port = fromEnvironment("VELMORA_SYNC_SERVER_PORT", 0);
+    return port > 0 ? std::make_unique<ReferenceServer>(port) : std::make_unique<ReferenceServer>();
+}
+
 QString originOf(const Task& task) {
     const auto found = task.fields().find("origin");
     return found != task.fields().end() && found->is_string() ? toQString(*found) : QString();
@@ -46,9 +55,13 @@ QString identityOf(const Task& task) {
 class RandomSyncRound {
 public:
     explicit RandomSyncRound(unsigned seed)
-        : _random(seed), _faultRandom(seed ^ 0x5eed), _proxy(_server.port()) {
+        : _random(seed),
+          _faultRandom(seed ^ 0x5eed),
+          _server(syncServer()),
+          _proxy(_server->port()) {
         _proxy.setDelay(1000ms);
-        const QString token = _server.registerUser("ana@example.com");
+        // One account per seed: a running server may already know earlier rounds' accounts.
+        const QString token = _server->registerUser(QStringLiteral("ana-%1@example.com").arg(seed));
         for (Device& device : _devices) {
             _engines.append(&device.open("ana", _proxy.baseUrl(), token, 700ms));
         }
@@ -205,7 +218,7 @@ private:
 
     std::mt19937 _random;
     std::mt19937 _faultRandom;
-    ReferenceServer _server;
+    std::unique_ptr<ReferenceServer> _server;
     FaultProxy _proxy;
     Device _devices[kDevices];
     QList<TodoSync*> _engines;
