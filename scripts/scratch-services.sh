@@ -47,10 +47,11 @@ start_scratch_postgres() {
 }
 
 # Starts one velmora_server on a free port of 127.0.0.1 on the database; appends its port to
-# server_ports.
+# server_ports. Behind a balancer every connection comes from one address, so the limit of
+# connections per address is raised.
 start_server_instance() {
   local db=$1 n=${#scratch_pids[@]} line
-  "$server_bin" --host 127.0.0.1 --port 0 --db "$db" \
+  "$server_bin" --host 127.0.0.1 --port 0 --db "$db" --connections-per-address 4096 \
     >"$scratch/server-$n.out" 2>"$scratch/server-$n.log" &
   scratch_pids+=($!)
   for _ in $(seq 100); do
