@@ -22,6 +22,9 @@
 #include "todo/features/task_list/task_list_screen.h"
 #include "todo/features/task_list/task_list_view.h"
 #include "todo/features/task_list/task_rows_model.h"
+#include "todo/features/tasks/find_replace.h"
+#include "todo/features/undo/task_edits.h"
+#include "todo/features/undo/task_undo_provider.h"
 
 namespace velmora {
 namespace {
@@ -114,6 +117,10 @@ public:
         QCoreApplication::processEvents();
     }
 
+    std::shared_ptr<TaskUndoStack> undoStack() const {
+        return _container->read(taskUndoStackProvider);
+    }
+
     std::shared_ptr<TodoSync> sync;
     TaskListScreen* screen = nullptr;
 
@@ -177,6 +184,34 @@ void BM_CheckOff(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CheckOff)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+// Undoing a find and replace that changed 1,000 tasks of the list, until the page has been
+// painted again: every task taken back field by field, saved, the rows rebuilt. Made again
+// between the measured undos.
+void BM_UndoFindAndReplace(benchmark::State& state) {
+    Screen screen(int(state.range(0)), 600);
+    FindReplace request;
+    request.find = QStringLiteral("item");
+    request.replace = QStringLiteral("entry");
+    const QList<Task> chosen = screen.sync->tasksFor(kList).mid(0, 1'000);
+    const QList<Task> changed = findAndReplace(chosen, request).tasks;
+    const std::shared_ptr<TaskUndoStack> stack = screen.undoStack();
+    TaskEdits(*screen.sync, stack.get()).replace(changed);
+    screen.paint();
+    screen.drain();
+    for (auto _ : state) {
+        finish(stack->undo());
+        screen.paint();
+        state.PauseTiming();
+        screen.drain();
+        finish(stack->redo());
+        screen.paint();
+        screen.drain();
+        state.ResumeTiming();
+    }
+    state.counters["changed"] = double(changed.size());
+}
+BENCHMARK(BM_UndoFindAndReplace)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace velmora

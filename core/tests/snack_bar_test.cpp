@@ -2,6 +2,8 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include <QWidget>
 
 #include "core/tests/support/event_loop.h"
@@ -53,6 +55,25 @@ TEST_F(SnackBarTest, FollowsTheWindowSize) {
     _window.resize(400, 300);
     EXPECT_TRUE(waitUntil([&] { return bar->geometry().bottom() == 300 - 17; }));
     EXPECT_LE(bar->width(), 400 - 32);
+}
+
+TEST_F(SnackBarTest, AnActionClosesTheBarAndMayShowTheNextMessage) {
+    int runs = 0;
+    QPointer<SnackBar> bar = SnackBar::showMessage(
+        _child, QStringLiteral("Deleted \"Pay rent\""), QStringLiteral("Undo"), [&] {
+            ++runs;
+            SnackBar::showMessage(_child, QStringLiteral("Could not undo"));
+        });
+    QPushButton* undo = bar->actionButton();
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(undo->objectName(), "snack-bar-action");
+    EXPECT_EQ(undo->accessibleName(), "Undo");
+    EXPECT_LE(bar->geometry().right(), _window.width());
+    QTest::mouseClick(undo, Qt::LeftButton);
+    EXPECT_EQ(runs, 1);
+    ASSERT_EQ(bars().size(), 1);
+    EXPECT_EQ(bars().first()->text(), "Could not undo");
+    EXPECT_TRUE(waitUntil([&] { return bar.isNull(); }));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 
 #include "core/theme/app_theme.h"
@@ -20,9 +22,12 @@ SnackBar::SnackBar(QWidget* window)
     setAttribute(Qt::WA_StyledBackground, true);
     const AppTheme theme = themeOf(window->palette());
     // Inverse colours, so the bar stands out from the page in both themes.
-    setStyleSheet(QStringLiteral("QFrame#snack-bar { background: %1; border-radius: 6px; }"
-                                 "QFrame#snack-bar QLabel { color: %2; }")
-                      .arg(theme.onSurface.name(), theme.surface.name()));
+    setStyleSheet(
+        QStringLiteral("QFrame#snack-bar { background: %1; border-radius: 6px; }"
+                       "QFrame#snack-bar QLabel { color: %2; }"
+                       "QFrame#snack-bar QPushButton { color: %3; border: none;"
+                       " padding: 4px 8px; font-weight: bold; background: transparent; }")
+            .arg(theme.onSurface.name(), theme.surface.name(), theme.primaryContainer.name()));
     _label->setTextFormat(Qt::PlainText);
     _label->setWordWrap(true);
     auto* layout = new QHBoxLayout(this);
@@ -49,6 +54,46 @@ SnackBar* SnackBar::showMessage(QWidget* context, const QString& text) {
     return bar;
 }
 
+SnackBar* SnackBar::showMessage(QWidget* context, const QString& text, const QString& actionLabel,
+                                std::function<void()> action) {
+    SnackBar* bar = showMessage(context, text);
+    bar->_action = std::move(action);
+    bar->_button = new QPushButton(actionLabel, bar);
+    bar->_button->setObjectName(QStringLiteral("snack-bar-action"));
+    bar->_button->setAccessibleName(actionLabel);
+    bar->_button->setCursor(Qt::PointingHandCursor);
+    bar->layout()->addWidget(bar->_button);
+    connect(bar->_button, &QPushButton::clicked, bar, &SnackBar::_runAction);
+    bar->_place();
+    return bar;
+}
+
+// The bar leaves its window first: the action may show the next message, which replaces every
+// bar still there.
+void SnackBar::_runAction() {
+    const std::function<void()> action = std::move(_action);
+    _action = nullptr;
+    parentWidget()->removeEventFilter(this);
+    hide();
+    setParent(nullptr);
+    deleteLater();
+    if (action) {
+        action();
+    }
+}
+
+void SnackBar::enterEvent(QEnterEvent* event) {
+    QFrame::enterEvent(event);
+    _timer->stop();
+}
+
+void SnackBar::leaveEvent(QEvent* event) {
+    QFrame::leaveEvent(event);
+    if (parentWidget()) {
+        _timer->start(shownMs);
+    }
+}
+
 QString SnackBar::text() const {
     return _label->text();
 }
@@ -63,7 +108,8 @@ bool SnackBar::eventFilter(QObject* watched, QEvent* event) {
 void SnackBar::_place() {
     const QWidget* window = parentWidget();
     const int width = std::min(kMaxWidth, window->width() - 2 * kMargin);
-    _label->setFixedWidth(std::max(0, width - 32));
+    const int button = _button ? _button->sizeHint().width() + layout()->spacing() : 0;
+    _label->setFixedWidth(std::max(0, width - 32 - button));
     adjustSize();
     move((window->width() - this->width()) / 2, window->height() - height() - kMargin);
 }

@@ -2,8 +2,10 @@
 
 #include <QFrame>
 #include <QString>
+#include <functional>
 
 class QLabel;
+class QPushButton;
 class QTimer;
 
 namespace velmora {
@@ -18,18 +20,29 @@ public:
     /// Shows `text` (as plain text) at the bottom of `context`'s window, replacing a bar shown
     /// there before.
     static SnackBar* showMessage(QWidget* context, const QString& text);
+    /// `showMessage` with a button after the text ("Undo"): pressing it closes the bar and runs
+    /// `action`. The bar stays while the pointer rests on it.
+    static SnackBar* showMessage(QWidget* context, const QString& text, const QString& actionLabel,
+                                 std::function<void()> action);
 
     QString text() const;
+    /// The action's button, or none.
+    QPushButton* actionButton() const { return _button; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     explicit SnackBar(QWidget* window);
     void _place();
+    void _runAction();
 
     QLabel* _label;
+    QPushButton* _button = nullptr;
     QTimer* _timer;
+    std::function<void()> _action;
 };
 
 }  // namespace velmora

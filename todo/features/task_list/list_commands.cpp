@@ -11,7 +11,10 @@
 #include "todo/features/task_list/export_dialog.h"
 #include "todo/features/task_list/find_replace_dialog.h"
 #include "todo/features/task_list/import_dialog.h"
+#include "todo/features/task_list/undo_offer.h"
 #include "todo/features/tasks/task_transfer.h"
+#include "todo/features/undo/task_edits.h"
+#include "todo/features/undo/task_undo_stack.h"
 
 namespace velmora {
 
@@ -19,6 +22,7 @@ namespace {
 
 using Screen = QPointer<QWidget>;
 using Engine = QPointer<TodoSync>;
+using Stack = QPointer<TaskUndoStack>;
 
 bool stillShown(const Screen& screen, const Engine& sync) {
     return screen && sync && screen->isVisible();
@@ -83,7 +87,12 @@ QCoro::Task<ImportResult> readImport(Engine sync, QString listId, QString text) 
     co_return result;
 }
 
-QCoro::Task<void> importInto(Screen screen, Engine sync, QString listId) {
+QString importedText(qsizetype count) {
+    return count == 1 ? QObject::tr("1 task imported")
+                      : QString::number(count) + QObject::tr(" tasks imported");
+}
+
+QCoro::Task<void> importInto(Screen screen, Engine sync, Stack stack, QString listId) {
     if (!stillShown(screen, sync)) {
         co_return;
     }
@@ -95,8 +104,11 @@ QCoro::Task<void> importInto(Screen screen, Engine sync, QString listId) {
     if (!result || !stillShown(screen, sync)) {
         co_return;
     }
-    sync->save(result->added);
+    const quint64 step = TaskEdits(*sync, stack).import(result->added);
     co_await showImportSummary(screen, *result);
+    if (step != 0 && stillShown(screen, sync)) {
+        offerUndo(screen, stack, importedText(result->added.size()), step);
+    }
 }
 
 QString changedText(qsizetype count) {
@@ -104,7 +116,7 @@ QString changedText(qsizetype count) {
                       : QObject::tr("Changed ") + QString::number(count) + QObject::tr(" tasks");
 }
 
-QCoro::Task<void> findReplaceIn(Screen screen, Engine sync, QString listId) {
+QCoro::Task<void> findReplaceIn(Screen screen, Engine sync, Stack stack, QString listId) {
     if (!stillShown(screen, sync)) {
         co_return;
     }
@@ -132,8 +144,8 @@ QCoro::Task<void> findReplaceIn(Screen screen, Engine sync, QString listId) {
     if (!stillShown(screen, sync)) {
         co_return;
     }
-    sync->save(changed);
-    SnackBar::showMessage(screen, changedText(changed.size()));
+    const quint64 step = TaskEdits(*sync, stack).replace(changed);
+    offerUndo(screen, stack, changedText(changed.size()), step);
 }
 
 void run(QCoro::Task<void>&& task, Screen screen) {
@@ -146,17 +158,19 @@ void run(QCoro::Task<void>&& task, Screen screen) {
 
 }  // namespace
 
-QList<MainMenuItem> listCommands(QWidget* screen, TodoSync& sync, const TodoList& list) {
+QList<MainMenuItem> listCommands(QWidget* screen, TodoSync& sync, const TodoList& list,
+                                 TaskUndoStack* stack) {
     const Screen context(screen);
     const Engine engine(&sync);
+    const Stack steps(stack);
     const QString listId = list.id();
     const QString listName = list.name();
     QList<MainMenuItem> items;
     if (list.canWrite()) {
         items.append({QStringLiteral("menu-find-replace"), QObject::tr("Find and replace"),
-                      [=] { run(findReplaceIn(context, engine, listId), context); }});
+                      [=] { run(findReplaceIn(context, engine, steps, listId), context); }});
         items.append({QStringLiteral("menu-import"), QObject::tr("Import"),
-                      [=] { run(importInto(context, engine, listId), context); }});
+                      [=] { run(importInto(context, engine, steps, listId), context); }});
     }
     items.append({QStringLiteral("menu-export"), QObject::tr("Export"),
                   [=] { run(exportList(context, engine, listId, listName), context); }});

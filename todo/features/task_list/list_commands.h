@@ -8,11 +8,14 @@
 
 namespace velmora {
 
+class TaskUndoStack;
 class TodoSync;
 
 /// The task list page's own menu entries for `list`: "Find and replace" and "Import" when the
 /// list may be edited, and "Export". Each opens its dialog over `screen` and does nothing after
-/// it when the screen has gone meanwhile.
-QList<MainMenuItem> listCommands(QWidget* screen, TodoSync& sync, const TodoList& list);
+/// it when the screen has gone meanwhile. An import and a find and replace are steps of `stack`,
+/// offered for undo in their message.
+QList<MainMenuItem> listCommands(QWidget* screen, TodoSync& sync, const TodoList& list,
+                                 TaskUndoStack* stack = nullptr);
 
 }  // namespace velmora

@@ -1,8 +1,10 @@
 #include "todo/features/task_list/task_list_screen.h"
 
+#include <QAction>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStackedLayout>
@@ -32,6 +34,8 @@
 #include "todo/features/task_list/sync_banners.h"
 #include "todo/features/task_list/task_list_view.h"
 #include "todo/features/task_list/task_rows_model.h"
+#include "todo/features/task_list/undo_actions.h"
+#include "todo/features/undo/task_undo_provider.h"
 
 namespace velmora {
 
@@ -107,6 +111,7 @@ TaskListScreen::TaskListScreen(ProviderContainer& container, Router& router,
     connect(_addButton, &QPushButton::clicked, this, [this] { _runAddAction(); });
     _applyIcons();
 
+    _undoActions = new UndoActions(_container, this);
     _keys = new PageKeys(
         this, _primer, [this] { return _runAddAction(); }, [this] { _focusSearch(); });
     _midnight = std::make_unique<MidnightTimer>(_clock.now, _clock.timer(), [this] { refresh(); });
@@ -389,9 +394,14 @@ void TaskListScreen::_updateMenu() {
     }
     QList<MainMenuItem> extra;
     if (_mode == Mode::page && _list) {
-        extra = listCommands(this, *_sync, *_list);
+        extra = listCommands(this, *_sync, *_list, _container.read(taskUndoStackProvider).get());
     }
-    _menu = new AppMenu(_container, _router, *_sync, extra, _bar);
+    auto* menu = new AppMenu(_container, _router, *_sync, extra, _bar);
+    if (!extra.isEmpty()) {
+        _undoActions->addTo(menu->entries(),
+                            menu->entries()->findChild<QAction*>(extra.first().value));
+    }
+    _menu = menu;
     _barLayout->addWidget(_menu);
 }
 

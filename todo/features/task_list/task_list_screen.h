@@ -33,9 +33,11 @@ class PageKeys;
 class Router;
 class Spinner;
 class SyncBanners;
+class TaskEdits;
 class TaskListView;
 class TaskRowsModel;
 class TodoSync;
+class UndoActions;
 
 /// The page of one to-do list, at "/" (the engine's default list) and "/lists/:listId": the
 /// list's tasks in urgency groups, with adding, checking off, opening, reordering and the
@@ -56,6 +58,8 @@ public:
     void routeChanged(const RouteMatch& match) override;
 
     const TaskFilter& filter() const { return _filter; }
+    /// The undo and redo keys and menu entries.
+    UndoActions* undoActions() const { return _undoActions; }
     TaskListView* view() const { return _view; }
     TaskRowsModel* rows() const { return _rows; }
     /// Builds what the page shows from the store now (it also does so on every change).
@@ -101,6 +105,8 @@ private:
     QCoro::Task<void> _pullToSync();
     void _focusPrimer();
     void _focusList();
+    TaskEdits _edits() const;
+    void _offerUndo(const QString& text, quint64 step);
 
     // The filter.
     void _setFilter(const TaskFilter& filter);
@@ -127,6 +133,7 @@ private:
     QMetaObject::Connection _lifecycleChanges;
     std::unique_ptr<MidnightTimer> _midnight;
     PageKeys* _keys = nullptr;
+    UndoActions* _undoActions = nullptr;
 
     QWidget* _bar = nullptr;
     QHBoxLayout* _barLayout = nullptr;

@@ -19,7 +19,10 @@
 #include "todo/features/task_list/task_list_screen.h"
 #include "todo/features/task_list/task_list_view.h"
 #include "todo/features/task_list/task_rows_model.h"
+#include "todo/features/task_list/undo_offer.h"
 #include "todo/features/tasks/repeating_tasks.h"
+#include "todo/features/undo/task_edits.h"
+#include "todo/features/undo/task_undo_provider.h"
 
 namespace velmora {
 
@@ -57,8 +60,10 @@ void TaskListScreen::_onPart(int row, RowPart part) {
     const Task task = *rows.task(row);
     switch (part) {
         case RowPart::check:
-            if (writable) {
-                task.isCompleted() ? _sync->uncheckTask(task) : _sync->checkOffTask(task);
+            if (writable && task.isCompleted()) {
+                _edits().uncheck(task);
+            } else if (writable) {
+                _offerUndo(tr("Checked off \"%1\"").arg(task.name()), _edits().checkOff(task));
             }
             break;
         case RowPart::when:
@@ -95,8 +100,16 @@ void TaskListScreen::_onDrop(int from, int to) {
     QPointer<TodoSync> sync = _sync;
     _expand(_list->id(), drop->group);
     if (sync) {
-        sync->save(drop->changed);
+        _edits().reorder(drop->changed);
     }
+}
+
+TaskEdits TaskListScreen::_edits() const {
+    return TaskEdits(*_sync, _container.read(taskUndoStackProvider).get());
+}
+
+void TaskListScreen::_offerUndo(const QString& text, quint64 step) {
+    offerUndo(this, _container.read(taskUndoStackProvider).get(), text, step);
 }
 
 bool TaskListScreen::_isExpanded(const QString& listId, TaskGroup group) const {
@@ -149,7 +162,7 @@ QCoro::Task<void> TaskListScreen::_add(QString listId, TaskGroup group) {
             break;
         }
         const Task saved = result->apply(task);
-        sync->save({saved});
+        _edits().add(saved);
         Task shown = saved;
         if (!saved.due()) {
             if (const auto next = nextDueDate(saved, now)) {
@@ -236,7 +249,7 @@ QCoro::Task<void> TaskListScreen::_edit(Task task, EditorSection section) {
     }
     const QDateTime now = _clock.now();
     const Task edited = result->apply(withDefaultDue(*latest, now));
-    sync->save({edited});
+    _edits().edit(edited);
     if (const auto group = groupOf(edited, now)) {
         _expand(listId, *group);
     }
@@ -258,7 +271,7 @@ QCoro::Task<void> TaskListScreen::_copy(Task task) {
     }
     _focusList();
     if (sync && sync == _sync && result) {
-        sync->save({result->apply(copy)});
+        _edits().add(result->apply(copy));
     }
 }
 
@@ -270,8 +283,11 @@ QCoro::Task<void> TaskListScreen::_move(Task task, QList<TodoList> targets) {
         co_return;
     }
     QString failure;
+    quint64 step = 0;
+    // A named local: the step's edits outlive the wait.
+    TaskEdits edits = _edits();
     try {
-        co_await sync->moveTask(task, target->id());
+        step = co_await edits.move(task, target->id());
     } catch (const ApiException& e) {
         failure = e.message();
     } catch (const TimeoutException&) {
@@ -281,7 +297,7 @@ QCoro::Task<void> TaskListScreen::_move(Task task, QList<TodoList> targets) {
         co_return;
     }
     if (failure.isEmpty()) {
-        SnackBar::showMessage(this, tr("Moved to \"%1\"").arg(target->name()));
+        _offerUndo(tr("Moved to \"%1\"").arg(target->name()), step);
     } else {
         SnackBar::showMessage(this, tr("Could not move the task: %1").arg(failure));
     }
@@ -292,7 +308,7 @@ QCoro::Task<void> TaskListScreen::_delete(Task task) {
     QPointer<TodoSync> sync = _sync;
     const bool confirmed = co_await confirmDeleteTask(this, task.name());
     if (self && confirmed && sync && sync == _sync) {
-        sync->deleteTask(task);
+        _offerUndo(tr("Deleted \"%1\"").arg(task.name()), _edits().remove(task));
     }
 }
 
