@@ -26,7 +26,7 @@ SnackBar::SnackBar(QWidget* window)
         QStringLiteral("QFrame#snack-bar { background: %1; border-radius: 6px; }"
                        "QFrame#snack-bar QLabel { color: %2; }"
                        "QFrame#snack-bar QPushButton { color: %3; border: none;"
-                       " padding: 4px 8px; font-weight: bold; background: transparent; }")
+                       " padding: 0px 8px; min-height: 24px; font-weight: bold; background: transparent; }")
             .arg(theme.onSurface.name(), theme.surface.name(), theme.primaryContainer.name()));
     _label->setTextFormat(Qt::PlainText);
     _label->setWordWrap(true);
