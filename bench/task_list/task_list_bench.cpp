@@ -193,7 +193,13 @@ void BM_UndoFindAndReplace(benchmark::State& state) {
     FindReplace request;
     request.find = QStringLiteral("item");
     request.replace = QStringLiteral("entry");
-    const QList<Task> chosen = screen.sync->tasksFor(kList).mid(0, 1'000);
+    // Open tasks only: a find and replace leaves completed ones alone unless asked.
+    QList<Task> chosen;
+    for (const Task& task : screen.sync->tasksFor(kList)) {
+        if (!task.isCompleted() && chosen.size() < 1'000) {
+            chosen.append(task);
+        }
+    }
     const QList<Task> changed = findAndReplace(chosen, request).tasks;
     const std::shared_ptr<TaskUndoStack> stack = screen.undoStack();
     TaskEdits(*screen.sync, stack.get()).replace(changed);
