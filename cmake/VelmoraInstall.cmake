@@ -7,11 +7,26 @@ set(VELMORA_HOMEPAGE_URL "https://velmora-todo.example.org" CACHE STRING
 
 # The App library is private to the executable: it lives in its own folder, found by run path.
 # Nothing else gets a run path (qt_standard_project_setup gives every target one by default).
-set(velmora_private_libdir lib/velmora-todo)
+# Under the multiarch folder, as Debian keeps private libraries, that folder lies outside the
+# ones the dynamic linker's cache covers, so the package needs no ldconfig call.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(velmora_private_libdir lib/${CMAKE_LIBRARY_ARCHITECTURE}/velmora-todo)
+else()
+  set(velmora_private_libdir lib/velmora-todo)
+endif()
 set_target_properties(velmora_todo PROPERTIES INSTALL_RPATH "$ORIGIN/../${velmora_private_libdir}")
 set_target_properties(App PROPERTIES INSTALL_RPATH "")
 install(TARGETS velmora_todo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT app)
 install(TARGETS App LIBRARY DESTINATION ${velmora_private_libdir} COMPONENT app)
+
+# Man pages are installed compressed, as Debian wants them.
+set(velmora_app_man ${CMAKE_BINARY_DIR}/packaging/velmora_todo.1.gz)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/packaging/app/velmora_todo.1)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging)
+execute_process(COMMAND gzip -9 -n -c ${CMAKE_SOURCE_DIR}/packaging/app/velmora_todo.1
+  OUTPUT_FILE ${velmora_app_man} COMMAND_ERROR_IS_FATAL ANY)
+install(FILES ${velmora_app_man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT app)
 
 install(FILES assets/velmora-todo.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT app)

@@ -25,10 +25,11 @@ set(CPACK_DEBIAN_APP_PACKAGE_SECTION utils)
 # Loaded at run time, so shlibdeps can't see them: the SVG icon engine, and OpenSSL for HTTPS.
 set(CPACK_DEBIAN_APP_PACKAGE_DEPENDS "libqt6svg6, libssl3")
 set(CPACK_DEBIAN_APP_PACKAGE_RECOMMENDS "gnome-keyring | kwalletmanager")
-# A summary line, then the long description; CPack indents it as Debian wants.
+# A summary line, then the long description (lines within 80 columns once CPack indents them).
 set(CPACK_COMPONENT_APP_DESCRIPTION "To-do lists grouped by urgency, synced between devices
-Velmora Todo keeps several to-do lists, sorts tasks into urgency groups from their due dates,
-repeats tasks, shares lists by e-mail address and works offline, syncing in the background.")
+Velmora Todo keeps several to-do lists, sorts tasks into urgency groups
+from their due dates, repeats tasks, shares lists by e-mail address and
+works offline, syncing in the background.")
 
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME velmora-server)
 set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)
@@ -38,9 +39,25 @@ set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA
   ${CMAKE_SOURCE_DIR}/packaging/server/prerm
   ${CMAKE_SOURCE_DIR}/packaging/server/postrm)
 set(CPACK_COMPONENT_SERVER_DESCRIPTION "Sync server for Velmora Todo
-A self-hostable server for the Velmora Todo app: accounts, lists, tasks and sharing in one
-SQLite database, served over HTTPS with its own certificate or on the loopback address. It runs
-as the systemd service velmora-server, as its own system user, with its data in
+A self-hostable server for the Velmora Todo app: accounts, lists, tasks
+and sharing in one SQLite database, served over HTTPS with its own
+certificate or on the loopback address. It runs as the systemd service
+velmora-server, as its own system user, with its data in
 /var/lib/velmora-server.")
+
+# Every package carries its copyright and the changelog in its documentation folder, as
+# Debian's policy asks; both compressed where Debian wants them so.
+configure_file(packaging/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
+execute_process(COMMAND gzip -9 -n -c ${CMAKE_BINARY_DIR}/packaging/changelog
+  OUTPUT_FILE ${CMAKE_BINARY_DIR}/packaging/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
+foreach(component app server)
+  string(TOUPPER ${component} upper)
+  if(NOT DEFINED CPACK_DEBIAN_${upper}_PACKAGE_NAME OR NOT component IN_LIST CPACK_COMPONENTS_ALL)
+    continue()
+  endif()
+  install(FILES packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_DEBIAN_${upper}_PACKAGE_NAME}
+    COMPONENT ${component})
+endforeach()
 
 include(CPack)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks what a packager would, from a finished build folder (default: build): the launcher entry
-# and the AppStream metadata are valid, the two Debian packages build with computed dependencies,
-# unpacked into a scratch root their files lie where the launcher and systemd look, the app starts
-# from its launcher entry's Exec line and the server answers --help and serves.
+# and the AppStream metadata are valid, the two Debian packages build with computed dependencies
+# and pass lintian without an error or a warning, unpacked into a scratch root their files lie
+# where the launcher and systemd look, the app starts from its launcher entry's Exec line and
+# answers --help, and the server answers --help and serves.
 # Usage: bash packaging/check-packages.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -61,6 +62,11 @@ for deb in "$app_deb" "$server_deb"; do
   fi
 done
 
+step "lintian"
+# Errors and warnings fail the check; informational tags do not.
+lintian --fail-on error,warning "$app_deb" "$server_deb" ||
+  fail "lintian found errors or warnings"
+
 step "files where the launcher and systemd look"
 dpkg-deb -x "$app_deb" "$root"
 dpkg-deb -x "$server_deb" "$root"
@@ -68,7 +74,9 @@ expect_file() {
   [ -f "$root/$1" ] || fail "missing /$1"
 }
 expect_file usr/bin/velmora_todo
-expect_file usr/lib/velmora-todo/libApp.so
+# The private library's folder, multiarch where the build knows the architecture.
+private_lib=$(cd "$root" && find usr/lib -path '*/velmora-todo/libApp.so' | head -n 1)
+[ -n "$private_lib" ] || fail "missing /usr/lib/.../velmora-todo/libApp.so"
 expect_file usr/share/applications/velmora-todo.desktop
 expect_file usr/share/metainfo/org.velmora.todo.metainfo.xml
 expect_file usr/share/icons/hicolor/scalable/apps/velmora-todo.svg
@@ -78,6 +86,11 @@ for size in 16 22 24 32 48 64 128 256 512; do
   if [ -f "$root/$png" ] && ! file -b "$root/$png" | grep -q "PNG image data, $size x $size"; then
     fail "/$png is not a $size x $size PNG"
   fi
+done
+expect_file usr/share/man/man1/velmora_todo.1.gz
+for package in velmora-todo velmora-server; do
+  expect_file "usr/share/doc/$package/copyright"
+  expect_file "usr/share/doc/$package/changelog.gz"
 done
 expect_file usr/bin/velmora_server
 expect_file usr/share/man/man1/velmora_server.1.gz
@@ -107,17 +120,16 @@ fi
 
 step "run paths"
 run_paths() { readelf -d "$1" | sed -n 's/.*(\(RPATH\|RUNPATH\)).*\[\(.*\)\]/\1 \2/p'; }
-# shellcheck disable=SC2016 # the run path holds a literal $ORIGIN
-[ "$(run_paths "$root/usr/bin/velmora_todo")" = 'RUNPATH $ORIGIN/../lib/velmora-todo' ] ||
+[ "$(run_paths "$root/usr/bin/velmora_todo")" = "RUNPATH \$ORIGIN/../$(dirname "${private_lib#usr/}")" ] ||
   fail "velmora_todo run path: $(run_paths "$root/usr/bin/velmora_todo")"
-for binary in usr/lib/velmora-todo/libApp.so usr/bin/velmora_server; do
+for binary in "$private_lib" usr/bin/velmora_server; do
   [ -z "$(run_paths "$root/$binary")" ] || fail "/$binary has a run path: $(run_paths "$root/$binary")"
 done
 ldd "$root/usr/bin/velmora_todo" >"$scratch/ldd.txt"
 if grep "not found" "$scratch/ldd.txt"; then fail "velmora_todo misses libraries"; fi
 loaded=$(sed -n 's/^\s*libApp\.so => \(\S*\) .*/\1/p' "$scratch/ldd.txt")
 if [ -z "$loaded" ] ||
-  [ "$(realpath "$loaded")" != "$(realpath "$root/usr/lib/velmora-todo/libApp.so")" ]; then
+  [ "$(realpath "$loaded")" != "$(realpath "$root/$private_lib")" ]; then
   fail "velmora_todo does not load the packaged libApp.so but ${loaded:-none}"
 fi
 
@@ -134,6 +146,8 @@ status=$?
 set -e
 # 124: still running when timeout stopped it.
 [ "$status" -eq 124 ] || { cat "$scratch/app.log" >&2; fail "the app ended on start with status $status"; }
+
+"$root/usr/bin/velmora_todo" --help | grep -q "^Usage: velmora_todo" || fail "velmora_todo --help"
 
 step "the unpacked server"
 "$root/usr/bin/velmora_server" --help | grep -q "^Usage: velmora_server" || fail "velmora_server --help"

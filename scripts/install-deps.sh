@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcpp-httplib-dev libboost-dev libsodium-dev libssl-dev zlib1g-dev libpqxx-dev postgresql haproxy
   xvfb xauth fonts-dejavu-core curl dbus
-  librsvg2-bin desktop-file-utils appstream dpkg-dev file
+  librsvg2-bin desktop-file-utils appstream dpkg-dev file lintian
 )
 
 missing=()
