@@ -6,11 +6,15 @@
 #include "core/api/api_base_url.h"
 #include "core/api/api_providers.h"
 #include "core/api/secure_token_store.h"
+#include "core/api/server_address.h"
+#include "core/api/server_bound_token_store.h"
 #include "core/base/errors.h"
 #include "core/navigation/last_location_provider.h"
 #include "core/platform/file_dialog_provider.h"
+#include "core/platform/launch_options.h"
 #include "core/platform/link_opener_service.h"
 #include "core/platform/preferences_service.h"
+#include "core/platform/task_requests.h"
 #include "core/storage/memory_key_value_store.h"
 #include "core/storage/preferences_store_provider.h"
 #include "core/theme/theme_mode_provider.h"
@@ -20,6 +24,7 @@
 #include "todo/features/task_list/collapsed_groups_provider.h"
 #include "todo/features/task_list/linked_text.h"
 #include "todo/features/task_list/recognise_dates_store.h"
+#include "todo/outside_tasks.h"
 #include "todo/startup_error_page.h"
 #include "todo/velmora_todo_app.h"
 
@@ -43,12 +48,23 @@ std::shared_ptr<TokenStore> makeTokenStore(const PlatformRegistry& registry) {
     return std::make_shared<MemoryTokenStore>();
 }
 
+std::shared_ptr<ServerAddressStore> makeServerAddresses(std::shared_ptr<KeyValueStore> preferences,
+                                                        const PlatformRegistry& registry) {
+    auto servers = ServerAddressStore::preferences(std::move(preferences), resolveApiBaseUrl());
+    if (const auto launch = registry.find<LaunchOptions>(); launch && launch->server()) {
+        servers->useForThisRun(*launch->server());
+    }
+    return servers;
+}
+
 std::vector<ProviderOverride> appOverrides(std::shared_ptr<TokenStore> tokenStore,
                                            std::shared_ptr<KeyValueStore> preferences,
-                                           const PlatformRegistry& registry) {
+                                           const PlatformRegistry& registry,
+                                           std::shared_ptr<ServerAddressStore> servers) {
     return {
         tokenStoreProvider.overrideWithValue(std::move(tokenStore)),
-        apiBaseUrlProvider.overrideWithValue(resolveApiBaseUrl()),
+        serverAddressStoreProvider.overrideWithValue(std::move(servers)),
+        apiBaseUrlFollowingServerAddress(),
         userCacheProvider.overrideWithValue(UserCache::preferences(preferences)),
         lastLocationProvider.overrideWithValue(LastLocation::preferences(preferences)),
         collapsedGroupsStoreProvider.overrideWithValue(
@@ -85,8 +101,16 @@ QCoro::Task<void> main(AppEngine& engine) {
         engine.present(std::make_unique<StartupErrorPage>(*failure));
         co_return;
     }
-    std::shared_ptr<TokenStore> tokenStore = makeTokenStore(registry);
-    engine.present(createAppScope(appOverrides(std::move(tokenStore), preferences, registry)));
+    std::shared_ptr<ServerAddressStore> servers = makeServerAddresses(preferences, registry);
+    auto tokenStore = std::make_shared<ServerBoundTokenStore>(makeTokenStore(registry), servers);
+    auto scope = createAppScope(
+        appOverrides(std::move(tokenStore), preferences, registry, std::move(servers)));
+    if (const auto requests = registry.find<TaskRequests>()) {
+        auto& app = static_cast<ProviderScope&>(*scope);
+        // A child of the root view, which goes before the container it reads.
+        new OutsideTasks(app.container(), requests, app.child());
+    }
+    engine.present(std::move(scope));
 }
 
 }  // namespace velmora

@@ -6,13 +6,19 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "auth/auth_log.h"
 #include "auth/screens/guest_warning.h"
+#include "auth/screens/server_field.h"
 #include "auth/session/session_providers.h"
 #include "core/api/api_exception.h"
+#include "core/api/api_providers.h"
+#include "core/api/server_bound_token_store.h"
+#include "core/api/server_probe.h"
 #include "core/router/router.h"
 #include "core/widgets/app_title.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/form_field.h"
+#include "core/widgets/snack_bar.h"
 
 namespace velmora {
 
@@ -60,6 +66,11 @@ FormField* AccountScreen::addField(const QString& label, const QString& key,
     return field;
 }
 
+void AccountScreen::addServerField() {
+    _server = new ServerField(_container, _formPage);
+    _form->addWidget(_server);
+}
+
 void AccountScreen::finishForm(const QString& submitLabel, QList<QPair<QString, QString>> links) {
     _form->addSpacing(12);
     _error = new QLabel(_formPage);
@@ -105,9 +116,18 @@ bool AccountScreen::guestWarningShown() const {
     return _pages->currentIndex() == 1;
 }
 
+void AccountScreen::_warnIfForgotten() {
+    if (keepsTokenAcrossRestarts(*_container.read(tokenStoreProvider))) {
+        return;
+    }
+    qCWarning(lcAuth) << "no keychain: the sign-in is kept until the program ends";
+    SnackBar::showMessage(
+        this, tr("No keychain found: you will need to sign in again after restarting."));
+}
+
 QCoro::Task<void> AccountScreen::submit(QList<FormField*> fields, FormField* email,
                                         FormField* password, Call call) {
-    bool valid = true;
+    bool valid = !_server || _server->validate();
     for (FormField* field : fields) {
         valid = field->validate() && valid;
     }
@@ -118,9 +138,27 @@ QCoro::Task<void> AccountScreen::submit(QList<FormField*> fields, FormField* ema
     _error->hide();
     QPointer<AccountScreen> self(this);
     Router* router = &_router;
+    const std::optional<QString> server = _server ? _server->changedAddress() : std::nullopt;
+    if (server) {
+        const ServerCheck check = co_await probeServer(*server, std::chrono::seconds(10));
+        if (!self) {
+            co_return;
+        }
+        if (check != ServerCheck::velmora) {
+            _error->setText(serverCheckMessage(check));
+            _error->show();
+            _submit->setBusy(false);
+            co_return;
+        }
+        co_await _container.notifier(authProvider).useServer(*server);
+        if (!self) {
+            co_return;
+        }
+    }
     try {
         co_await call(email->text().trimmed(), password->text());
         if (self) {
+            _warnIfForgotten();
             router->go(QStringLiteral("/"));
         }
     } catch (const ApiException& e) {

@@ -15,6 +15,7 @@ namespace velmora {
 class BusyButton;
 class FormField;
 class Router;
+class ServerField;
 
 /// The frame both account screens share: the title bar, a centred form of at most 420 wide,
 /// the busy state and the error line, and the guest warning in place of the form.
@@ -33,11 +34,15 @@ protected:
     QVBoxLayout* form() const { return _form; }
     FormField* addField(const QString& label, const QString& key,
                         std::function<std::optional<QString>(const QString&)> check);
+    /// Adds "Use another server" below the fields; a changed address is checked and taken up
+    /// before the submit's call.
+    void addServerField();
     /// Adds the error line, the submit button and the text buttons below the fields.
     void finishForm(const QString& submitLabel, QList<QPair<QString, QString>> links);
     void showGuestWarning(bool shown);
     void addGuestWarning(std::function<void()> onCreateAccount, std::function<void()> onLogin);
-    /// Validates `fields`, then runs `call` with the trimmed e-mail and the password as typed.
+    /// Validates `fields`, switches to a changed server once it answers as a Velmora server,
+    /// then runs `call` with the trimmed e-mail and the password as typed.
     QCoro::Task<void> submit(QList<FormField*> fields, FormField* email, FormField* password,
                              Call call);
     virtual void linkChosen(const QString& key) = 0;
@@ -46,12 +51,16 @@ protected:
     Router& _router;
 
 private:
+    /// Says so when the sign-in will not outlive the program.
+    void _warnIfForgotten();
+
     QString _keyPrefix;
     QStackedWidget* _pages;
     QWidget* _formPage;
     QVBoxLayout* _form;
     QLabel* _error = nullptr;
     BusyButton* _submit = nullptr;
+    ServerField* _server = nullptr;
 };
 
 }  // namespace velmora

@@ -40,6 +40,7 @@ LoginScreen::LoginScreen(ProviderContainer& container, Router& router, QWidget* 
                              return std::nullopt;
                          });
     _password->setHidden(true);
+    addServerField();
     finishForm(tr("Sign in"), {{tr("Create an account"), QStringLiteral("login-create-account")},
                                {tr("Continue without an account"), QStringLiteral("login-skip")}});
     addGuestWarning([this] { _router.go(QStringLiteral("/register")); },

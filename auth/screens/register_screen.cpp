@@ -38,6 +38,7 @@ RegisterScreen::RegisterScreen(ProviderContainer& container, Router& router, QWi
                             return std::nullopt;
                         });
     _confirm->setHidden(true);
+    addServerField();
     finishForm(tr("Create account"),
                {{tr("I already have an account"), QStringLiteral("register-login")},
                 {tr("Continue without an account"), QStringLiteral("register-skip")}});

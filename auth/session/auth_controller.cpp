@@ -4,6 +4,8 @@
 
 #include "auth/auth_log.h"
 #include "auth/session/session_providers.h"
+#include "core/api/api_base_url.h"
+#include "core/api/server_address.h"
 
 namespace velmora {
 
@@ -82,6 +84,17 @@ QCoro::Task<void> AuthController::_signOut(bool everywhere) {
 
 void AuthController::continueAsGuest() {
     setState(AuthState::guest());
+}
+
+QCoro::Task<void> AuthController::useServer(QString baseUrl) {
+    std::weak_ptr<bool> alive = _alive;
+    const QString checked = checkApiBaseUrl(baseUrl);
+    if (state().status == AuthStatus::SignedIn) {
+        co_await logout();
+    }
+    if (!alive.expired()) {
+        ref().notifier(serverAddressProvider).choose(checked);
+    }
 }
 
 void AuthController::sessionExpired() {

@@ -29,6 +29,10 @@ public:
     void continueAsGuest();
     /// The server rejected the token: signed out, with the notice.
     void sessionExpired();
+    /// Talks to `baseUrl` from now on, and at every later start. A signed-in user is signed out
+    /// first; a guest stays a guest with every list. Throws FormatException for an address that
+    /// is not usable.
+    QCoro::Task<void> useServer(QString baseUrl);
 
 private:
     QCoro::Task<void> _signOut(bool everywhere);

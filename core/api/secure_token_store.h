@@ -19,6 +19,8 @@ public:
     QCoro::Task<std::optional<QString>> read() override { return _storage->read(_key); }
     QCoro::Task<void> write(QString token) override { return _storage->write(_key, token); }
     QCoro::Task<void> remove() override { return _storage->remove(_key); }
+    /// Whether the token outlives the program: false once the storage fell back to memory.
+    bool persistent() const { return _storage->persistent(); }
 
     const QString& key() const { return _key; }
 

@@ -16,6 +16,8 @@ public:
     virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
     virtual QCoro::Task<void> write(QString key, QString value) = 0;
     virtual QCoro::Task<void> remove(QString key) = 0;
+    /// Whether values outlive the program; false where the storage had to fall back to memory.
+    virtual bool persistent() const { return true; }
 };
 
 }  // namespace velmora

@@ -18,6 +18,7 @@ public:
 
     /// Whether the last operation had to fall back to memory.
     bool inMemory() const { return _inMemory; }
+    bool persistent() const override { return !_inMemory; }
 
 private:
     void _fallBack(const QString& reason);

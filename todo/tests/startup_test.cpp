@@ -5,7 +5,9 @@
 #include <QPushButton>
 
 #include "core/api/api_providers.h"
+#include "core/api/server_address.h"
 #include "core/base/errors.h"
+#include "core/platform/launch_options.h"
 #include "core/platform/preferences_service.h"
 #include "core/storage/memory_key_value_store.h"
 #include "core/tests/support/event_loop.h"
@@ -93,6 +95,25 @@ TEST(StartupTest, MainOpensPreferencesThenPresentsRootViewWithStoredTheme) {
     EXPECT_EQ(container.read(themeModeProvider), ThemeMode::Dark);
     EXPECT_TRUE(container.read(apiBaseUrlProvider).endsWith(QStringLiteral("/api")));
     EXPECT_NE(container.read(tokenStoreProvider), nullptr);
+}
+
+TEST(StartupTest, AServerGivenForThisRunGoesBeforeTheChosenOneWithoutReplacingIt) {
+    RecordingEngine engine;
+    auto preferences = std::make_shared<MemoryPreferences>();
+    // Opening hands the store over.
+    const std::shared_ptr<KeyValueStore> stored = preferences->store;
+    stored->setString(QString::fromLatin1(ServerAddressStore::key),
+                      QStringLiteral("https://todo.example.net/api"));
+    engine._registry.registerService(PreferencesService::channel, preferences);
+    engine._registry.registerService(
+        LaunchOptions::channel,
+        std::make_shared<LaunchOptions>(QStringLiteral("http://127.0.0.1:9/api")));
+    auto task = velmora::main(engine);
+    ASSERT_TRUE(waitUntil([&] { return engine.presented != nullptr; }));
+    auto& container = static_cast<ProviderScope&>(*engine.presented).container();
+    EXPECT_EQ(container.read(apiBaseUrlProvider), QStringLiteral("http://127.0.0.1:9/api"));
+    EXPECT_EQ(stored->getString(QString::fromLatin1(ServerAddressStore::key)),
+              QStringLiteral("https://todo.example.net/api"));
 }
 
 class UnopenablePreferences : public PreferencesService {

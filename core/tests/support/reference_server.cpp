@@ -24,6 +24,15 @@ std::runtime_error failure(const QString& message) {
 }  // namespace
 
 ReferenceServer::ReferenceServer() {
+    _start({});
+}
+
+ReferenceServer::ReferenceServer(const QString& tlsCertificate, const QString& tlsKey)
+    : _scheme(QStringLiteral("https")) {
+    _start({QStringLiteral("--tls-cert"), tlsCertificate, QStringLiteral("--tls-key"), tlsKey});
+}
+
+void ReferenceServer::_start(const QStringList& extraArguments) {
     const auto program = qEnvironmentVariable("VELMORA_SERVER_BIN");
     if (program.isEmpty()) {
         throw failure(QStringLiteral("VELMORA_SERVER_BIN does not name the server binary"));
@@ -33,9 +42,11 @@ ReferenceServer::ReferenceServer() {
     }
     // The log goes to a file: an undrained pipe would stall the server once it filled up.
     _process.setStandardErrorFile(_folder.filePath(QStringLiteral("server.log")));
-    _process.start(program, {QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
-                             QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--db"),
-                             _folder.filePath(QStringLiteral("server.db"))});
+    const QStringList arguments{QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
+                                QStringLiteral("--port"), QStringLiteral("0"),
+                                QStringLiteral("--db"),
+                                _folder.filePath(QStringLiteral("server.db"))};
+    _process.start(program, arguments + extraArguments);
     if (!_process.waitForStarted(startTimeoutMs)) {
         throw failure(QStringLiteral("cannot start %1: %2").arg(program, _process.errorString()));
     }
@@ -63,7 +74,7 @@ ReferenceServer::~ReferenceServer() {
 }
 
 QString ReferenceServer::baseUrl() const {
-    return QStringLiteral("http://127.0.0.1:%1/api").arg(_port);
+    return QStringLiteral("%1://127.0.0.1:%2/api").arg(_scheme).arg(_port);
 }
 
 QString ReferenceServer::registerUser(const QString& email, const QString& password) {

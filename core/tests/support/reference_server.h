@@ -16,11 +16,13 @@ public:
     /// Uses a server already running on 127.0.0.1 at the port (such as instances behind a load
     /// balancer); starts and stops nothing.
     explicit ReferenceServer(int port) : _port(port) {}
+    /// The same, serving HTTPS with the given PEM files.
+    ReferenceServer(const QString& tlsCertificate, const QString& tlsKey);
     ~ReferenceServer();
     ReferenceServer(const ReferenceServer&) = delete;
     ReferenceServer& operator=(const ReferenceServer&) = delete;
 
-    /// The API base address, "http://127.0.0.1:" + port + "/api".
+    /// The API base address, "http://127.0.0.1:" + port + "/api" ("https" with TLS).
     QString baseUrl() const;
     int port() const { return _port; }
 
@@ -32,7 +34,10 @@ public:
     QString log() const;
 
 private:
+    void _start(const QStringList& extraArguments);
+
     QTemporaryDir _folder;
+    QString _scheme = QStringLiteral("http");
     QProcess _process;
     int _port = 0;
 };

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <memory>
+
+#include "core/platform/task_requests.h"
+#include "core/providers/provider_container.h"
+
+namespace velmora {
+
+class TodoSync;
+
+/// Adds the tasks asked for from outside the window to the list in view: the list page shown,
+/// else the default list. Dates and repeats written in the text are read as quick add reads
+/// them. Requests made while no lists are loaded (signed out, still loading)
+/// wait for them.
+class OutsideTasks : public QObject {
+    Q_OBJECT
+
+public:
+    OutsideTasks(ProviderContainer& container, std::shared_ptr<TaskRequests> requests,
+                 QObject* parent = nullptr);
+
+private:
+    void _takeRequests();
+    void _useEngine();
+    void _addWaiting();
+
+    ProviderContainer& _container;
+    std::shared_ptr<TaskRequests> _requests;
+    QStringList _waiting;
+    QPointer<TodoSync> _engine;
+    QMetaObject::Connection _engineChanges;
+    ProviderSubscription _engineSubscription;
+};
+
+}  // namespace velmora
