@@ -1,5 +1,6 @@
 #include "todo/main.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 
 #include "auth/session/session_providers.h"
@@ -19,6 +20,7 @@
 #include "core/storage/preferences_store_provider.h"
 #include "core/theme/theme_mode_provider.h"
 #include "core/widgets/provider_scope.h"
+#include "core/widgets/wheel_focus_guard.h"
 #include "todo/features/reminders/plugin_reminders.h"
 #include "todo/features/reminders/reminder_store.h"
 #include "todo/features/task_list/collapsed_groups_provider.h"
@@ -88,6 +90,7 @@ std::unique_ptr<QWidget> createAppScope(std::vector<ProviderOverride> overrides)
 }
 
 QCoro::Task<void> main(AppEngine& engine) {
+    WheelFocusGuard::install(QCoreApplication::instance());
     const PlatformRegistry& registry = engine.registry();
     std::shared_ptr<KeyValueStore> preferences;
     std::optional<QString> failure;
