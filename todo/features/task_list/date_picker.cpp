@@ -34,7 +34,17 @@ DatePicker::DatePicker(QDate start, QDate first, QDate last, QWidget* parent) : 
 }
 
 QDate DatePicker::selectedDate() const {
-    return _calendar->selectedDate();
+    // A year typed into the calendar's year field, or a month stepped to, moves the day shown
+    // but not the calendar's selection: the day shown is the one the user sees picked.
+    const QDate selected = _calendar->selectedDate();
+    const int year = _calendar->yearShown();
+    const int month = _calendar->monthShown();
+    if (selected.year() == year && selected.month() == month) {
+        return selected;
+    }
+    const QDate first(year, month, 1);
+    const QDate shown(year, month, std::min(selected.day(), first.daysInMonth()));
+    return std::clamp(shown, _calendar->minimumDate(), _calendar->maximumDate());
 }
 
 QCoro::Task<std::optional<QDate>> DatePicker::pick(QWidget* parent, QDate start, QDate first,

@@ -15,6 +15,7 @@ class DatePicker : public QDialog {
 public:
     DatePicker(QDate start, QDate first, QDate last, QWidget* parent = nullptr);
 
+    /// The day the calendar shows as picked, also right after a typed year or a stepped month.
     QDate selectedDate() const;
     QCalendarWidget* calendar() const { return _calendar; }
 

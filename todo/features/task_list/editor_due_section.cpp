@@ -8,12 +8,14 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "core/async/detach.h"
 #include "core/widgets/icons.h"
 #include "todo/features/model_base/calendar_days.h"
 #include "todo/features/task_list/date_picker.h"
 #include "todo/features/task_list/editor_parts.h"
+#include "todo/features/task_list/typed_date_field.h"
 
 namespace velmora {
 
@@ -36,6 +38,7 @@ EditorDueSection::EditorDueSection(const EditorForm& opened, std::optional<DateS
     row->addWidget(_clear);
     row->addStretch(1);
     layout->addLayout(row);
+    layout->addLayout(_buildShortcuts());
 
     _nowDays = numberField(QStringLiteral("editor-now-days"), opened.nowDays, this);
     _nowBox = captioned(tr("Counts as \"Now\" this many days before"), _nowDays, this);
@@ -59,6 +62,32 @@ EditorDueSection::EditorDueSection(const EditorForm& opened, std::optional<DateS
     });
     _applyIcons();
     refresh();
+}
+
+QHBoxLayout* EditorDueSection::_buildShortcuts() {
+    auto* row = new QHBoxLayout();
+    row->setSpacing(4);
+    const QList<std::tuple<const char*, QString, int>> days = {
+        {"editor-due-today", tr("Today"), 0},
+        {"editor-due-tomorrow", tr("Tomorrow"), 1},
+        {"editor-due-next-week", tr("Next week"), 7},
+    };
+    for (const auto& [key, text, ahead] : days) {
+        auto* button = new QPushButton(text, this);
+        button->setObjectName(QLatin1String(key));
+        button->setAccessibleName(text);
+        connect(button, &QPushButton::clicked, this, [this, ahead = ahead] {
+            _pickDay(QDate::fromJulianDay(localDayOf(_clock())).addDays(ahead));
+        });
+        _shortcuts.append(button);
+        row->addWidget(button, 0, Qt::AlignTop);
+    }
+    _typed =
+        new TypedDateField(firstDay(), lastDay(QDate::fromJulianDay(localDayOf(_clock()))), this);
+    connect(_typed, &TypedDateField::picked, this, &EditorDueSection::_pickDay);
+    row->addWidget(_typed, 0, Qt::AlignTop);
+    row->addStretch(1);
+    return row;
 }
 
 QDate EditorDueSection::firstDay() {
@@ -92,7 +121,12 @@ void EditorDueSection::refresh() {
 }
 
 QList<QWidget*> EditorDueSection::focusOrder() const {
-    return {_dueButton, _clear, _nowDays, _hide, _availableDays};
+    QList<QWidget*> order = {_dueButton, _clear};
+    for (QPushButton* shortcut : _shortcuts) {
+        order.append(shortcut);
+    }
+    order << _typed->edit() << _nowDays << _hide << _availableDays;
+    return order;
 }
 
 QCoro::Task<void> EditorDueSection::_pick() {
@@ -104,8 +138,12 @@ QCoro::Task<void> EditorDueSection::_pick() {
     if (!self || !picked) {
         co_return;
     }
-    _setDue(noonOf(localDateTime(*picked, QTime(12, 0))));
+    _pickDay(*picked);
     _dueButton->setFocus(Qt::OtherFocusReason);
+}
+
+void EditorDueSection::_pickDay(QDate day) {
+    _setDue(noonOf(localDateTime(day, QTime(12, 0))));
 }
 
 void EditorDueSection::_setDue(std::optional<QDateTime> due) {

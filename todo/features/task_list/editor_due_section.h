@@ -10,13 +10,17 @@
 #include "todo/features/task_list/editor_form.h"
 
 class QCheckBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
 
 namespace velmora {
 
-/// The "Due" section of the editor: the due date, its "now" window and the availability window.
+class TypedDateField;
+
+/// The "Due" section of the editor: the due date (picked from a calendar, with one click for
+/// today, tomorrow or next week, or typed), its "now" window and the availability window.
 class EditorDueSection : public QWidget {
     Q_OBJECT
 public:
@@ -44,7 +48,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    QHBoxLayout* _buildShortcuts();
     QCoro::Task<void> _pick();
+    void _pickDay(QDate day);
     void _setDue(std::optional<QDateTime> due);
     void _applyIcons();
 
@@ -53,6 +59,8 @@ private:
     std::optional<QDateTime> _due;
     QPushButton* _dueButton;
     QToolButton* _clear;
+    QList<QPushButton*> _shortcuts;
+    TypedDateField* _typed = nullptr;
     QLineEdit* _nowDays;
     QCheckBox* _hide;
     QLineEdit* _availableDays;

@@ -58,6 +58,8 @@ struct EditorForm {
     QStringList seriesNames() const;
     /// The rule the repeat section describes, carrying the series names.
     RepeatRule enteredRule() const;
+
+    bool operator==(const EditorForm&) const = default;
 };
 
 /// The edits of one editor session, applied to any copy of its task. Every comparison is made

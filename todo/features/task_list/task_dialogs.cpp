@@ -88,4 +88,27 @@ QCoro::Task<bool> confirmDeleteTask(QWidget* parent, QString name) {
     co_return co_await openDialog(dialog) == QDialog::Accepted;
 }
 
+QCoro::Task<bool> confirmDiscard(QWidget* parent, bool isNew) {
+    const QString title =
+        isNew ? QObject::tr("Discard this task?") : QObject::tr("Discard your changes?");
+    auto* dialog = new QDialog(parent);
+    dialog->setObjectName(QStringLiteral("discard-dialog"));
+    dialog->setWindowTitle(title);
+    dialog->setMinimumWidth(320);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(headingLabel(title, dialog));
+    auto* buttons = new QDialogButtonBox(dialog);
+    auto* keep = buttons->addButton(QObject::tr("Keep editing"), QDialogButtonBox::RejectRole);
+    keep->setObjectName(QStringLiteral("keep-editing"));
+    auto* discard = buttons->addButton(QObject::tr("Discard"), QDialogButtonBox::AcceptRole);
+    discard->setObjectName(QStringLiteral("confirm-discard"));
+    // What was typed is never thrown away by an Enter or Escape too many.
+    keep->setDefault(true);
+    keep->setFocus();
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    co_return co_await openDialog(dialog) == QDialog::Accepted;
+}
+
 }  // namespace velmora

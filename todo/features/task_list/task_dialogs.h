@@ -19,4 +19,8 @@ QCoro::Task<std::optional<TodoList>> chooseMoveTarget(QWidget* parent, QList<Tod
 /// ("confirm-delete-task"); true after "Delete".
 QCoro::Task<bool> confirmDeleteTask(QWidget* parent, QString name);
 
+/// "Discard this task?" (a new task) or "Discard your changes?" with the buttons "Keep editing"
+/// ("keep-editing", the default) and "Discard" ("confirm-discard"); true after "Discard".
+QCoro::Task<bool> confirmDiscard(QWidget* parent, bool isNew);
+
 }  // namespace velmora

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/async/detach.h"
 #include "core/widgets/app_title.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/open_dialog.h"
@@ -24,6 +25,7 @@
 #include "todo/features/task_list/editor_series_section.h"
 #include "todo/features/task_list/editor_task_section.h"
 #include "todo/features/task_list/growing_text_edit.h"
+#include "todo/features/task_list/task_dialogs.h"
 #include "todo/features/tasks/repeating_tasks.h"
 
 namespace velmora {
@@ -187,6 +189,38 @@ void TaskEditor::_close(bool another) {
     _result = EditorResult{
         [edits = _edits, values](const Task& task) { return edits.apply(values, task); }, another};
     accept();
+}
+
+bool TaskEditor::_changed() const {
+    EditorForm now = form();
+    EditorForm opened = EditorForm::of(_edits.opened());
+    // An empty series field more or less is no change.
+    now.series = now.seriesNames();
+    opened.series = opened.seriesNames();
+    return now != opened;
+}
+
+void TaskEditor::reject() {
+    if (_closing || !_changed()) {
+        QDialog::reject();
+        return;
+    }
+    if (!_asking) {
+        detach(_confirmDiscard());
+    }
+}
+
+QCoro::Task<void> TaskEditor::_confirmDiscard() {
+    QPointer<TaskEditor> self(this);
+    _asking = true;
+    const bool discard = co_await confirmDiscard(this, _isNew);
+    if (!self) {
+        co_return;
+    }
+    _asking = false;
+    if (discard) {
+        QDialog::reject();
+    }
 }
 
 void TaskEditor::_submit() {

@@ -71,6 +71,11 @@ public:
     /// repeat sections, with chips under the name to take them back.
     void recogniseDates(const QLocale& locale);
 
+public slots:
+    /// Escape and the close button: closes at once when nothing was changed, and otherwise asks
+    /// before throwing the changes away.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -81,6 +86,8 @@ private:
     QWidget* _buildContent(const EditorForm& opened, bool isNew);
     void _addShortcuts();
     void _close(bool another);
+    bool _changed() const;
+    QCoro::Task<void> _confirmDiscard();
     void _submit();
     void _enter(Qt::KeyboardModifiers modifiers);
     void _refresh();
@@ -104,6 +111,7 @@ private:
     Clock _clock;
     EditorEdits _edits;
     bool _closing = false;
+    bool _asking = false;
     bool _opened = false;
     // The dialog fills a narrow window and follows it.
     bool _filling = false;

@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -131,6 +132,20 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return !editor->findChild<DatePicker*>(); }));
     }
 
+    // The question before what was typed is thrown away, once it is shown.
+    static QDialog* discardDialog(TaskEditor* editor) {
+        QDialog* found = nullptr;
+        waitUntil([&] {
+            for (auto* dialog : editor->findChildren<QDialog*>(QStringLiteral("discard-dialog"))) {
+                if (dialog->isVisible()) {
+                    found = dialog;
+                }
+            }
+            return found != nullptr;
+        });
+        return found;
+    }
+
     static Task saved(TaskEditor* editor, const Task& task) {
         EXPECT_TRUE(editor->result().has_value());
         return editor->result() ? editor->result()->apply(task) : task;
@@ -232,6 +247,9 @@ TEST_F(TaskEditorTest, EscapeAndTheCloseButtonCancel) {
         } else {
             click(cancel);
         }
+        QDialog* ask = discardDialog(editor);
+        ASSERT_TRUE(ask);
+        click(field<QPushButton>(ask, "confirm-discard"));
         EXPECT_EQ(awaitTask(std::move(pending)), std::nullopt);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(_window.findChild<TaskEditor*>(), nullptr);
@@ -637,12 +655,156 @@ INSTANTIATE_TEST_SUITE_P(Sections, OpenOnSectionTest,
                              return sectionName(info.param);
                          });
 
+struct DiscardCase {
+    const char* label;
+    bool isNew;
+    bool viaEscape;
+    const char* title;
+};
+
+void PrintTo(const DiscardCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class DiscardTest : public TaskEditorTest, public ::testing::WithParamInterface<DiscardCase> {
+protected:
+    void leave(TaskEditor* editor) {
+        if (GetParam().viaEscape) {
+            QTest::keyClick(editor, Qt::Key_Escape);
+        } else {
+            click(field<QToolButton>(editor, "editor-cancel"));
+        }
+    }
+};
+
+TEST_P(DiscardTest, ChangesAreDiscardedOnlyAfterAsking) {
+    const DiscardCase& c = GetParam();
+    TaskEditor* editor = open(c.isNew ? plainTask().withName("") : plainTask(), c.isNew);
+    QTest::keyClicks(c.isNew ? name(editor) : notes(editor), "Blue can");
+    leave(editor);
+    QDialog* ask = discardDialog(editor);
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(ask->windowTitle(), c.title);
+    EXPECT_TRUE(editor->isVisible());
+    // Keep editing is the default: Enter or Escape goes back to the typed task.
+    auto* keep = field<QPushButton>(ask, "keep-editing");
+    EXPECT_TRUE(keep->isDefault());
+    QPointer<QDialog> asked = ask;
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus && ask->isAncestorOf(focus) ? focus : keep,
+                    c.viaEscape ? Qt::Key_Escape : Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !asked || !asked->isVisible(); }));
+    // The editor hears the answer on the next turn of the loop.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(c.isNew ? name(editor)->toPlainText() : notes(editor)->toPlainText(), "Blue can");
+
+    leave(editor);
+    ask = discardDialog(editor);
+    ASSERT_TRUE(ask);
+    click(field<QPushButton>(ask, "confirm-discard"));
+    ASSERT_TRUE(waitUntil([&] { return !editor->isVisible(); }));
+    EXPECT_EQ(editor->QDialog::result(), QDialog::Rejected);
+    EXPECT_FALSE(editor->result());
+}
+
+TEST_P(DiscardTest, AnUnchangedEditorClosesAtOnce) {
+    const DiscardCase& c = GetParam();
+    TaskEditor* editor = open(c.isNew ? plainTask().withName("") : plainTask(), c.isNew);
+    // Typed and taken back again is no change.
+    QTest::keyClicks(notes(editor), "x");
+    QTest::keyClick(notes(editor), Qt::Key_Backspace);
+    leave(editor);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(editor->findChild<QDialog*>(QStringLiteral("discard-dialog")), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DiscardTest,
+    ::testing::Values(DiscardCase{"NewTaskByEscape", true, true, "Discard this task?"},
+                      DiscardCase{"NewTaskByCloseButton", true, false, "Discard this task?"},
+                      DiscardCase{"EditByEscape", false, true, "Discard your changes?"},
+                      DiscardCase{"EditByCloseButton", false, false, "Discard your changes?"}),
+    [](const ::testing::TestParamInfo<DiscardCase>& info) {
+        return std::string(info.param.label);
+    });
+
+TEST_F(TaskEditorTest, EnterInTheCalendarPicksTheDayShownAfterATypedYear) {
+    TaskEditor* editor = open(plainTask());
+    DatePicker* picker = openPicker(editor);
+    ASSERT_TRUE(picker);
+    auto* yearButton = picker->findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton"));
+    ASSERT_TRUE(yearButton);
+    QTest::mouseClick(yearButton, Qt::LeftButton);
+    auto* year = picker->findChild<QSpinBox*>(QStringLiteral("qt_calendar_yearedit"));
+    ASSERT_TRUE(year && year->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return year->hasFocus(); }));
+    QWidget* typing = QApplication::focusWidget();
+    QTest::keyClick(typing, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(typing, "2028");
+    QTest::keyClick(typing, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !editor->findChild<DatePicker*>(); }));
+    ASSERT_TRUE(editor->form().due);
+    EXPECT_EQ(editor->form().due->date(), QDate(2028, 3, 10));
+}
+
+TEST_F(TaskEditorTest, TodayTomorrowAndNextWeekTakeOneClick) {
+    TaskEditor* editor = open(plainTask());
+    const QList<QPair<const char*, QDate>> cases = {
+        {"editor-due-next-week", QDate(2026, 3, 17)},
+        {"editor-due-tomorrow", QDate(2026, 3, 11)},
+        {"editor-due-today", QDate(2026, 3, 10)},
+    };
+    for (const auto& [key, day] : cases) {
+        click(field<QPushButton>(editor, key));
+        ASSERT_TRUE(editor->form().due) << key;
+        EXPECT_EQ(editor->form().due->date(), day) << key;
+        EXPECT_EQ(editor->form().due->time(), QTime(12, 0)) << key;
+    }
+    EXPECT_EQ(field<QPushButton>(editor, "editor-due")->text(), "2026-03-10 Tue (today)");
+    EXPECT_TRUE(editor->isVisible());
+}
+
+TEST_F(TaskEditorTest, ATypedDateIsCheckedAsTypedAndPickedWithEnter) {
+    TaskEditor* editor = open(plainTask());
+    auto* typed = field<QLineEdit>(editor, "editor-due-typed");
+    auto* hint = field<QLabel>(editor, "editor-due-typed-hint");
+    EXPECT_EQ(typed->placeholderText(), "M/d/yyyy");
+    const struct {
+        const char* text;
+        std::optional<QDate> due;
+    } cases[] = {
+        {"13/45/2026", std::nullopt},
+        {"4/1/2026", QDate(2026, 4, 1)},
+        {"4/2/27", QDate(2027, 4, 2)},
+        {"1/1/1969", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        retype(typed, c.text);
+        EXPECT_EQ(hint->isVisible(), !c.due) << c.text;
+        const std::optional<QDateTime> before = editor->form().due;
+        QTest::keyClick(typed, Qt::Key_Return);
+        EXPECT_TRUE(editor->isVisible()) << c.text;
+        if (c.due) {
+            ASSERT_TRUE(editor->form().due) << c.text;
+            EXPECT_EQ(editor->form().due->date(), *c.due) << c.text;
+            EXPECT_EQ(typed->text(), "") << c.text;
+        } else {
+            EXPECT_EQ(editor->form().due, before) << c.text;
+            EXPECT_EQ(typed->text(), c.text);
+            EXPECT_EQ(hint->text(), "Write the date as M/d/yyyy");
+        }
+    }
+}
+
 TEST_F(TaskEditorTest, TabMovesTopToBottom) {
     TaskEditor* editor = open(repeatingTask());
-    const QStringList expected = {"editor-notes",    "editor-due",         "editor-due-clear",
-                                  "editor-now-days", "editor-hide",        "editor-available-days",
-                                  "editor-repeats",  "editor-repeat-days", "editor-repeat-after",
-                                  "editor-specific", "editor-month-1"};
+    const QStringList expected = {
+        "editor-notes",          "editor-due",          "editor-due-clear",
+        "editor-due-today",      "editor-due-tomorrow", "editor-due-next-week",
+        "editor-due-typed",      "editor-now-days",     "editor-hide",
+        "editor-available-days", "editor-repeats",      "editor-repeat-days",
+        "editor-repeat-after",   "editor-specific",     "editor-month-1"};
     QStringList seen;
     for (int i = 0; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
