@@ -34,6 +34,10 @@ class RoutedPage {
 public:
     virtual ~RoutedPage() = default;
     virtual void routeChanged(const RouteMatch& match) = 0;
+    /// Whether `match`, a location of this page's route with other path parameters, names what
+    /// this page already shows (an item that got a new id): the page is then kept and told
+    /// through `routeChanged`, so nothing open on it is lost.
+    virtual bool shows(const RouteMatch&) const { return false; }
 };
 
 }  // namespace velmora

@@ -25,6 +25,9 @@ QWidget* RouterView::_pageFor(const Location& location, QMap<QString, QPointer<Q
     const auto match = _router.match(location);
     const QString key = match ? match->pageKey() : QStringLiteral("?") + location.path();
     QPointer<QWidget> page = _pages.take(key);
+    if (!page && match) {
+        page = _takeShowing(*match);
+    }
     if (page) {
         if (auto* routed = dynamic_cast<RoutedPage*>(page.data()); routed && match) {
             routed->routeChanged(*match);
@@ -43,6 +46,19 @@ QWidget* RouterView::_pageFor(const Location& location, QMap<QString, QPointer<Q
     }
     keep.insert(key, page);
     return page;
+}
+
+QPointer<QWidget> RouterView::_takeShowing(const RouteMatch& match) {
+    for (auto it = _pages.begin(); it != _pages.end(); ++it) {
+        const auto* routed = dynamic_cast<const RoutedPage*>(it.value().data());
+        const bool sameRoute = it.key().section(QLatin1Char('|'), 0, 0) == match.pattern;
+        if (routed && sameRoute && routed->shows(match)) {
+            QPointer<QWidget> page = it.value();
+            _pages.erase(it);
+            return page;
+        }
+    }
+    return nullptr;
 }
 
 void RouterView::_sync() {

@@ -10,7 +10,8 @@
 namespace velmora {
 
 /// Shows the page of the router's top location, keeping the pages of the stack below it
-/// alive and building a page anew only when its route or path parameters change.
+/// alive and building a page anew only when its route or path parameters change, unless the
+/// page says it already shows what the new parameters name.
 class RouterView : public QWidget {
     Q_OBJECT
 
@@ -23,6 +24,7 @@ public:
 private:
     void _sync();
     QWidget* _pageFor(const Location& location, QMap<QString, QPointer<QWidget>>& keep);
+    QPointer<QWidget> _takeShowing(const RouteMatch& match);
 
     Router& _router;
     QStackedLayout* _layout;

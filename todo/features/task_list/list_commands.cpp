@@ -1,6 +1,7 @@
 #include "todo/features/task_list/list_commands.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 
@@ -116,6 +117,46 @@ QString changedText(qsizetype count) {
                       : QObject::tr("Changed ") + QString::number(count) + QObject::tr(" tasks");
 }
 
+// The tasks of the list with these ids, as they are now.
+QList<Task> chosenTasks(const TodoSync& sync, const QString& listId, const QSet<qint64>& ids) {
+    QList<Task> chosen;
+    for (const Task& task : sync.tasksFor(sync.currentListId(listId))) {
+        if (ids.contains(task.created())) {
+            chosen.append(task);
+        }
+    }
+    return chosen;
+}
+
+// The worker's results for the tasks that stayed as they were while it ran; the tasks that a pull
+// or a check-off changed meanwhile are done again on their current copies, and deleted ones are
+// left out, so nothing that landed during the wait is overwritten.
+QList<Task> replacedOnCurrent(const QList<Task>& before, const QList<Task>& replaced,
+                              const QList<Task>& current, const FindReplace& request) {
+    QHash<qint64, Task> read;
+    for (const Task& task : before) {
+        read.insert(task.created(), task);
+    }
+    QSet<qint64> unchanged;
+    QList<Task> stale;
+    for (const Task& task : current) {
+        const auto it = read.constFind(task.created());
+        if (it != read.constEnd() && *it == task) {
+            unchanged.insert(task.created());
+        } else {
+            stale.append(task);
+        }
+    }
+    QList<Task> result;
+    for (const Task& task : replaced) {
+        if (unchanged.contains(task.created())) {
+            result.append(task);
+        }
+    }
+    result += findAndReplace(stale, request).tasks;
+    return result;
+}
+
 QCoro::Task<void> findReplaceIn(Screen screen, Engine sync, Stack stack, QString listId) {
     if (!stillShown(screen, sync)) {
         co_return;
@@ -131,19 +172,16 @@ QCoro::Task<void> findReplaceIn(Screen screen, Engine sync, Stack stack, QString
     }
     // The change is worked out again on the list as it is now: another device may have changed
     // or deleted a task while the preview was open.
-    QList<Task> chosen;
-    for (const Task& task : sync->tasksFor(sync->currentListId(listId))) {
-        if (choice->tasks.contains(task.created())) {
-            chosen.append(task);
-        }
-    }
-    auto replace = [chosen = std::move(chosen), request = choice->request] {
+    const QList<Task> chosen = chosenTasks(*sync, listId, choice->tasks);
+    auto replace = [chosen, request = choice->request] {
         return findAndReplace(chosen, request).tasks;
     };
-    const QList<Task> changed = co_await offThread<QList<Task>>(std::move(replace));
+    const QList<Task> replaced = co_await offThread<QList<Task>>(std::move(replace));
     if (!stillShown(screen, sync)) {
         co_return;
     }
+    const QList<Task> changed = replacedOnCurrent(
+        chosen, replaced, chosenTasks(*sync, listId, choice->tasks), choice->request);
     const quint64 step = TaskEdits(*sync, stack).replace(changed);
     offerUndo(screen, stack, changedText(changed.size()), step);
 }

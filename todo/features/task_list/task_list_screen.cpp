@@ -351,10 +351,20 @@ void TaskListScreen::_followLocation(const TodoList& list) {
     if (!_routeListId || *_routeListId == list.id() || _locationFollowed) {
         return;
     }
-    // The list got the server's id: the location follows, without the filter.
+    // The list got the server's id: the location follows, and the page with all that is open
+    // on it stays (see `shows`), so the filter stays too.
     _locationFollowed = true;
-    const QString path = QStringLiteral("/lists/") + list.id();
-    QTimer::singleShot(0, this, [this, path] { _router.replace(path); });
+    const QString location =
+        Location(QStringLiteral("/lists/") + list.id(), _filter.toQuery()).toString();
+    QTimer::singleShot(0, this, [this, location] { _router.replace(location); });
+}
+
+bool TaskListScreen::shows(const RouteMatch& match) const {
+    const std::optional<QString> id = listIdOf(match);
+    if (!id || !_routeListId || !_sync) {
+        return false;
+    }
+    return _sync->currentListId(*id) == _sync->currentListId(*_routeListId);
 }
 
 void TaskListScreen::_setTitle(const std::optional<QString>& text) {

@@ -56,6 +56,8 @@ public:
     ~TaskListScreen() override;
 
     void routeChanged(const RouteMatch& match) override;
+    /// A location naming the shown list by another of its ids (its id before the server's).
+    bool shows(const RouteMatch& match) const override;
 
     const TaskFilter& filter() const { return _filter; }
     /// The undo and redo keys and menu entries.
@@ -97,6 +99,7 @@ private:
     bool _isExpanded(const QString& listId, TaskGroup group) const;
     bool _runAddAction();
     QCoro::Task<void> _add(QString listId, TaskGroup group);
+    void _tellIfHidden(const Task& added);
     QCoro::Task<void> _open(Task task);
     QCoro::Task<void> _edit(Task task, EditorSection section);
     QCoro::Task<void> _copy(Task task);

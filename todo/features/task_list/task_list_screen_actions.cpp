@@ -163,6 +163,7 @@ QCoro::Task<void> TaskListScreen::_add(QString listId, TaskGroup group) {
         }
         const Task saved = result->apply(task);
         _edits().add(saved);
+        _tellIfHidden(saved);
         Task shown = saved;
         if (!saved.due()) {
             if (const auto next = nextDueDate(saved, now)) {
@@ -180,6 +181,18 @@ QCoro::Task<void> TaskListScreen::_add(QString listId, TaskGroup group) {
     if (self) {
         _focusList();
     }
+}
+
+void TaskListScreen::_tellIfHidden(const Task& added) {
+    if (!_filter.isActive() || _filter.matcher()(added)) {
+        return;
+    }
+    SnackBar::showMessage(this, tr("Added “%1”, hidden by the filter").arg(added.name()),
+                          tr("Show all"), [self = QPointer<TaskListScreen>(this)] {
+                              if (self) {
+                                  self->_setFilter(TaskFilter());
+                              }
+                          });
 }
 
 QCoro::Task<void> TaskListScreen::_open(Task task) {

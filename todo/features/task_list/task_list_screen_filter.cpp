@@ -51,6 +51,9 @@ void TaskListScreen::_setFilter(const TaskFilter& filter) {
 }
 
 void TaskListScreen::routeChanged(const RouteMatch& match) {
+    if (match.params.contains(QStringLiteral("listId"))) {
+        _routeListId = match.params.value(QStringLiteral("listId"));
+    }
     const QList<QPair<QString, QString>> query = match.location.query();
     const TaskFilter filter = TaskFilter::fromQuery(query);
     const QString text = queryText(filter.toQuery());
