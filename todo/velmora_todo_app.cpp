@@ -1,10 +1,9 @@
 #include "todo/velmora_todo_app.h"
 
 #include <QApplication>
-#include <QStyle>
-#include <QStyleFactory>
 
 #include "core/router/router_view.h"
+#include "core/theme/app_style.h"
 #include "core/theme/app_style_sheet.h"
 #include "core/theme/theme_mode_provider.h"
 #include "todo/app_router.h"
@@ -32,8 +31,8 @@ void VelmoraTodoApp::_applyTheme() {
         mode == ThemeMode::Dark || (mode == ThemeMode::System && _system.prefersDark());
     _brightness = dark ? Brightness::Dark : Brightness::Light;
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        if (app->style()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0) {
-            app->setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        if (!qobject_cast<AppStyle*>(app->style())) {
+            app->setStyle(new AppStyle());
         }
         const AppTheme theme = buildAppTheme(_brightness);
         app->setPalette(theme.palette());

@@ -7,6 +7,7 @@
 #include <QTextDocument>
 #include <QToolTip>
 
+#include "core/theme/app_style.h"
 #include "todo/features/task_list/group_heading_painter.h"
 #include "todo/features/task_list/name_links.h"
 #include "todo/features/task_list/task_rows_model.h"
@@ -90,6 +91,13 @@ void TaskRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
                            selected, hovered});
     } else {
         _paintTask(*painter, option, *model, row);
+    }
+    // The current row of a focused list: where Space and Enter act.
+    if (option.state & QStyle::State_HasFocus) {
+        const QRect ring = rows.isHeading(row)
+                               ? option.rect.adjusted(0, RowStyle::kHeadingGap, 0, 0)
+                               : option.rect;
+        drawFocusRing(*painter, QRectF(ring).adjusted(2, 1, -2, -1), option.palette);
     }
     painter->restore();
 }
