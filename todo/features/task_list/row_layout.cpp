@@ -1,6 +1,8 @@
 #include "todo/features/task_list/row_layout.h"
 
+#include <QFontMetricsF>
 #include <algorithm>
+#include <cmath>
 
 namespace velmora {
 
@@ -43,8 +45,10 @@ TaskRowLayout layoutTaskRow(const QRect& rect, const RowStyle& style, const QStr
     const int dateHeight = style.dateMetrics().height();
     const int top = rect.top() + (rect.height() - nameHeight - 2 - dateHeight) / 2;
     layout.name = QRect(left, top, layout.text.width(), nameHeight);
+    // The advance rounded up: a width rounded down would make the painter elide the line.
     const int dateWidth =
-        std::min(style.dateMetrics().horizontalAdvance(*dateLine), layout.text.width());
+        std::min(int(std::ceil(QFontMetricsF(style.dateFont()).horizontalAdvance(*dateLine))) + 1,
+                 layout.text.width());
     layout.when = QRect(left, top + nameHeight + 2, dateWidth, dateHeight);
     return layout;
 }

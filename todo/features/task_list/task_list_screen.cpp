@@ -325,18 +325,16 @@ void TaskListScreen::_showPage(const TodoList& list) {
                   [&](TaskGroup group) { return isExpanded(flipped, listId, group); });
     const qsizetype open = rows.openCount();
 
-    // The selection stays on its task or heading through the rebuild.
     const QModelIndex current = _view->currentIndex();
     std::optional<QString> selected;
     if (current.isValid()) {
         selected = _rows->data(current, TaskRowsModel::PartKeysRole).toStringList().value(0);
     }
     _rows->setRows(std::move(rows), list.canWrite());
-    if (selected) {
-        if (const auto row = _rows->rowOfKey(*selected)) {
-            _view->setCurrentIndex(_rows->index(*row));
-        }
-    }
+    _restoreCurrent(selected, current.row());
+    _view->setHint(!all.isEmpty()    ? QString()
+                   : list.canWrite() ? tr("No tasks yet. Press N or choose Add task.")
+                                     : tr("No tasks yet."));
 
     if (list.canWrite()) {
         _addAction = [this, listId] { detach(_add(listId, TaskGroup::now)); };
@@ -345,6 +343,22 @@ void TaskListScreen::_showPage(const TodoList& list) {
     _setWindowTitle(open);
     _updateFilterViews(all);
     _setMode(Mode::page);
+}
+
+void TaskListScreen::_restoreCurrent(const std::optional<QString>& key, int row) {
+    // The current row follows its task or heading through the rebuild; when that is gone, or a
+    // task was just checked off from it, the place stays, so keyboard work goes on from there.
+    std::optional<int> target;
+    if (key && !std::exchange(_keepCurrentRow, false)) {
+        target = _rows->rowOfKey(*key);
+    }
+    _keepCurrentRow = false;
+    if (!target && row >= 0 && _rows->rowCount() > 0) {
+        target = std::min(row, _rows->rowCount() - 1);
+    }
+    if (target) {
+        _view->setCurrentIndex(_rows->index(*target));
+    }
 }
 
 void TaskListScreen::_followLocation(const TodoList& list) {

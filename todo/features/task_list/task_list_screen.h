@@ -83,6 +83,7 @@ private:
     void _useEngine();
     void _setMode(Mode mode);
     void _showPage(const TodoList& list);
+    void _restoreCurrent(const std::optional<QString>& key, int row);
     void _setTitle(const std::optional<QString>& text);
     void _updateMenu();
     void _setWindowTitle(qsizetype openCount);
@@ -128,6 +129,8 @@ private:
     Mode _mode = Mode::noEngine;
     bool _wide = false;
     bool _locationFollowed = false;
+    // A task was just checked off or reopened from its row: the current row keeps its place.
+    bool _keepCurrentRow = false;
     std::function<void()> _addAction;
 
     ProviderSubscription _engineSubscription;

@@ -60,6 +60,9 @@ void TaskListScreen::_onPart(int row, RowPart part) {
     const Task task = *rows.task(row);
     switch (part) {
         case RowPart::check:
+            if (writable) {
+                _keepCurrentRow = _view->currentIndex().row() == row;
+            }
             if (writable && task.isCompleted()) {
                 _edits().uncheck(task);
             } else if (writable) {

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
 #include "core/widgets/wheel_pull.h"
 #include "todo/features/task_list/task_drop.h"
+#include "todo/features/task_list/task_list_accessible.h"
 #include "todo/features/task_list/task_row_delegate.h"
 #include "todo/features/task_list/task_rows_model.h"
 
@@ -21,6 +23,7 @@ constexpr int kScrollMargin = 32;
 
 TaskListView::TaskListView(QWidget* parent)
     : QListView(parent), _delegate(new TaskRowDelegate(this)) {
+    installTaskListAccessibility();
     setObjectName(QStringLiteral("task-list"));
     setItemDelegate(_delegate);
     setUniformItemSizes(true);
@@ -40,12 +43,38 @@ TaskListView::TaskListView(QWidget* parent)
     connect(&_scrollTimer, &QTimer::timeout, this, &TaskListView::_autoScroll);
     _wheelPull = new WheelPull(this);
     connect(_wheelPull, &WheelPull::pulled, this, &TaskListView::pulled);
+    _hint = new QLabel(viewport());
+    _hint->setObjectName(QStringLiteral("empty-hint"));
+    _hint->setTextFormat(Qt::PlainText);
+    _hint->setWordWrap(true);
+    _hint->setAlignment(Qt::AlignCenter);
+    _hint->setForegroundRole(QPalette::PlaceholderText);
+    _hint->hide();
+}
+
+void TaskListView::setHint(const QString& text) {
+    _hint->setText(text);
+    _hint->setAccessibleName(text);
+    _hint->setVisible(!text.isEmpty());
+    _placeHint();
+}
+
+void TaskListView::_placeHint() {
+    if (!_hint || _hint->isHidden() || !_model) {
+        return;
+    }
+    const int width = viewport()->width() - 32;
+    const int rows = _model->rowCount();
+    const int below = rows > 0 ? visualRect(_model->index(rows - 1)).bottom() + 1 : 0;
+    _hint->setGeometry(16, below + 16, std::max(0, width), _hint->heightForWidth(width));
 }
 
 void TaskListView::setRowsModel(TaskRowsModel* model) {
     _model = model;
     setModel(model);
+    ++_rowsGeneration;
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        ++_rowsGeneration;
         if (!_drag) {
             return;
         }
@@ -71,6 +100,20 @@ QRect TaskListView::partRect(const QString& key) {
     scrollTo(index);
     _delegate->updateStyle(*this);
     return _delegate->partRect(visualRect(index), *_model, *row, parsed->part);
+}
+
+QRect TaskListView::partRectAt(int row, RowPart part) const {
+    if (!_model || row < 0 || row >= _model->rowCount()) {
+        return {};
+    }
+    _delegate->updateStyle(*this);
+    return _delegate->partRect(visualRect(_model->index(row)), *_model, row, part);
+}
+
+void TaskListView::activatePart(int row, RowPart part) {
+    if (_model && row >= 0 && row < _model->rowCount() && _model->hasPart(row, part)) {
+        emit partActivated(row, part);
+    }
 }
 
 int TaskListView::_rowAt(const QPoint& pos) const {
@@ -223,6 +266,7 @@ void TaskListView::updateGeometries() {
     if (_model) {
         verticalScrollBar()->setSingleStep(_delegate->style().rowHeight() / 2);
     }
+    _placeHint();
 }
 
 void TaskListView::startDrag(Qt::DropActions) {

@@ -8,6 +8,8 @@
 
 #include "todo/features/task_list/row_part.h"
 
+class QLabel;
+
 namespace velmora {
 
 class TaskRowDelegate;
@@ -37,6 +39,19 @@ public:
 
     /// Whether a row is being dragged.
     bool isDragging() const { return _drag.has_value() && _drag->moving; }
+
+    /// Where a part of a row sits, in viewport coordinates, without scrolling; empty when the
+    /// row does not show the part.
+    QRect partRectAt(int row, RowPart part) const;
+    /// Acts on a part of a row as a click on it does; for assistive tools.
+    void activatePart(int row, RowPart part);
+    /// A line shown under the last row ("empty-hint"), such as what to do on an empty list;
+    /// hidden while empty.
+    void setHint(const QString& text);
+    QLabel* hint() const { return _hint; }
+
+    /// Counts the resets of the rows, so that what was said about a row can be told stale.
+    int rowsGeneration() const { return _rowsGeneration; }
 
 signals:
     /// A click on a part of a row, or Space (check) and Enter (row) on the selected row.
@@ -85,13 +100,16 @@ private:
     int _gapAt(const QPoint& pos) const;
     bool _validGap(int gap) const;
     void _activateCurrent(RowPart part);
+    void _placeHint();
 
     TaskRowsModel* _model = nullptr;
     TaskRowDelegate* _delegate;
+    int _rowsGeneration = 0;
     std::optional<Press> _press;
     std::optional<Drag> _drag;
     QTimer _scrollTimer;
     WheelPull* _wheelPull;
+    QLabel* _hint = nullptr;
 };
 
 }  // namespace velmora

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "core/theme/app_theme.h"
 #include "todo/features/model_base/calendar_days.h"
 #include "todo/features/task_list/task_row_delegate.h"
 #include "todo/features/task_list/task_rows_model.h"
@@ -187,6 +188,59 @@ TEST_F(TaskListViewTest, TheLastRowCanScrollAboveTheFloatingButton) {
     const QModelIndex last = model.index(model.rowCount() - 1);
     EXPECT_LE(view.visualRect(last).bottom(),
               view.viewport()->height() - TaskListView::kBottomRoom);
+}
+
+// Keyboard work needs to see where it is: the current row of the focused list has a ring in
+// the theme's primary colour, and no other row has one.
+TEST_F(TaskListViewTest, TheCurrentRowOfTheFocusedListHasAFocusRing) {
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    view.setFocus();
+    view.setCurrentIndex(model.index(3));
+    const QColor primary = themeOf(view.palette()).primary;
+    const auto ringAt = [&](int row) {
+        const QImage image = view.viewport()->grab().toImage();
+        const QRect rect = view.visualRect(model.index(row));
+        const QColor left = image.pixelColor(rect.left() + 2, rect.center().y());
+        const QColor top = image.pixelColor(rect.center().x(), rect.top() + 1);
+        return left.rgb() == primary.rgb() && top.rgb() == primary.rgb();
+    };
+    EXPECT_TRUE(ringAt(3));
+    EXPECT_FALSE(ringAt(4));
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_TRUE(ringAt(4));
+    EXPECT_FALSE(ringAt(3));
+}
+
+// The painted date line is the one the delegate elides to its part's width: it must stay whole
+// whenever the row has room for it, at every width and font size.
+TEST_F(TaskListViewTest, TheDateLineIsWholeWhileItsRowHasRoom) {
+    RepeatRule weekly;
+    weekly.days = 7;
+    QList<Task> tasks;
+    for (int days : {0, 1, 5, 12, 40, -1, -3}) {
+        tasks.append(undated(200 + days, 1.5)
+                         .withDue(addDays(kNow, days))
+                         .withNotes(QStringLiteral("n"))
+                         .withRepeat(weekly));
+    }
+    show(tasks, true);
+    for (const double points : {8.0, 9.0, 10.0, 11.5, 13.0}) {
+        QFont font = view.font();
+        font.setPointSizeF(points);
+        view.setFont(font);
+        for (int width = 360; width <= 1200; width += 7) {
+            view.resize(width, 640);
+            view.doItemsLayout();
+            const RowStyle& style = view.rowDelegate()->style();
+            for (const Task& task : tasks) {
+                const QString line = *dateLineOf(task, model.rows().today());
+                const QRect when = view.partRect(QStringLiteral("when-%1").arg(task.created()));
+                EXPECT_EQ(style.dateMetrics().elidedText(line, Qt::ElideRight, when.width()), line)
+                    << line.toStdString() << " at " << width << " px, " << points << " pt";
+            }
+        }
+    }
 }
 
 // Rows that fill the view but for the room below them: the scroll bar must settle, not show and
