@@ -13,6 +13,7 @@
 #include "core/api/api_exception.h"
 #include "core/async/detach.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/open_dialog.h"
@@ -51,7 +52,6 @@ ListShareDialog::ListShareDialog(ListShareOptions options, QWidget* parent)
     setWindowTitle(title);
     setModal(true);
     setMinimumWidth(360);
-    resize(480, 560);
 
     auto* outer = new QVBoxLayout(this);
     auto* scroll = new QScrollArea(this);
@@ -113,6 +113,7 @@ ListShareDialog::ListShareDialog(ListShareOptions options, QWidget* parent)
     outer->addWidget(done, 0, Qt::AlignRight);
 
     _redraw();
+    fitDialogToContent(this, 480);
     detach(_loadMembers(), logUnshown);
 }
 

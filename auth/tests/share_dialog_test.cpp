@@ -12,6 +12,7 @@
 
 #include "core/api/api_exception.h"
 #include "core/tests/support/event_loop.h"
+#include "core/tests/support/in_view.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/open_dialog.h"
 
@@ -132,6 +133,28 @@ protected:
     std::shared_ptr<SharedList> _list = std::make_shared<SharedList>();
     std::unique_ptr<ListShareDialog> _dialog;
 };
+
+// Over a narrow or a wide window the dialog fits inside it, with the field, the people and
+// "Done" in view once the members have loaded.
+TEST_F(ShareDialogTest, FitsItsWindowAndShowsThePeopleOnceLoaded) {
+    _list->members = {kOwner, editor(1), editor(2)};
+    for (const int width : {420, 1200}) {
+        QWidget window;
+        window.resize(width, 720);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ListShareDialog dialog(optionsFor(true), &window);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(waitUntil([&] { return !dialog.busy() && dialog.members(); }));
+        ASSERT_TRUE(waitUntil([&] { return bool(inView(&dialog, "member-u-2")); })) << width;
+        EXPECT_LE(dialog.width(), width);
+        EXPECT_LE(dialog.height(), 720);
+        for (const char* key : {"share-email", "share-submit", "member-u-owner", "share-done"}) {
+            EXPECT_TRUE(inView(&dialog, key)) << key << " at " << width;
+        }
+    }
+}
 
 TEST_F(ShareDialogTest, ShowsASpinnerUntilTheMembersArriveInTheirOrder) {
     _list->members = {kOwner, editor(1), {"u-2", "nameless@example.com", std::nullopt, "editor"}};

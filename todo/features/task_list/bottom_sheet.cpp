@@ -1,6 +1,8 @@
 #include "todo/features/task_list/bottom_sheet.h"
 
+#include <QAbstractButton>
 #include <QCoroSignal>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -62,7 +64,12 @@ void BottomSheet::_place() {
                                                : content->sizeHint().height();
     }
     const int least = std::min(160, area.height());
-    height = std::clamp(height, least, std::max(least, area.height() - topGap));
+    const int most = std::max(least, area.height() - topGap);
+    // Content that fits gets no scroll bar: the scroll area would otherwise judge it by its
+    // preferred width, show a bar, and the narrower column would then wrap and not fit.
+    _scroll->setVerticalScrollBarPolicy(height <= most ? Qt::ScrollBarAlwaysOff
+                                                       : Qt::ScrollBarAlwaysOn);
+    height = std::clamp(height, least, most);
     _placed = QPoint(area.left() + (area.width() - width) / 2, area.bottom() + 1 - height);
     setGeometry(QRect(_placed, QSize(width, height)));
 }
@@ -118,6 +125,20 @@ void BottomSheet::mouseReleaseEvent(QMouseEvent* event) {
     } else {
         move(_placed);
     }
+}
+
+void BottomSheet::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        // A dialog's default button would take Enter from wherever the focus is.
+        if (auto* button = qobject_cast<QAbstractButton*>(focusWidget());
+            button && button->isEnabled() && isAncestorOf(button)) {
+            button->click();
+        }
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 QCoro::Task<int> openSheet(BottomSheet* sheet) {

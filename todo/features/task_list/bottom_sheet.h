@@ -10,7 +10,7 @@ namespace velmora {
 
 /// A modal sheet rising from the bottom of its parent's window, at most `maxWidth` wide, with
 /// its content in a scrolling column. A click outside it, Escape, or dragging it down by its
-/// handle dismisses it.
+/// handle dismisses it. Enter presses the focused button, never another one.
 class BottomSheet : public QDialog {
     Q_OBJECT
 
@@ -29,6 +29,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void _place();

@@ -8,6 +8,7 @@
 
 #include "core/async/detach.h"
 #include "core/base/errors.h"
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/open_dialog.h"
 #include "core/widgets/provider_scope.h"
 #include "core/widgets/snack_bar.h"
@@ -88,6 +89,7 @@ ExportDialog::ExportDialog(std::shared_ptr<TaskFiles> files, std::optional<int> 
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(copy, &QPushButton::clicked, this, &ExportDialog::_copy);
     connect(save, &QPushButton::clicked, this, [this] { detach(_save()); });
+    fitDialogToContent(this, 480);
 }
 
 // Computed on first use: a dialog closed at once costs nothing.

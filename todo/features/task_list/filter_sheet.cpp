@@ -1,48 +1,46 @@
 #include "todo/features/task_list/filter_sheet.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/theme/app_theme.h"
+#include "core/widgets/icons.h"
 #include "todo/features/task_list/filter_panel.h"
 
 namespace velmora {
 
-namespace {
-constexpr int kMaxWidth = 640;
-}  // namespace
-
-FilterSheet::FilterSheet(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), _panel(new FilterPanel(this)) {
+FilterSheet::FilterSheet(QWidget* parent) : BottomSheet(parent) {
     setObjectName(QStringLiteral("filter-sheet"));
     setWindowTitle(tr("Search and tags"));
     setAccessibleName(tr("Search and tags"));
-    setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(
-        QStringLiteral("QDialog#filter-sheet { border-top-left-radius: 16px;"
-                       " border-top-right-radius: 16px; }"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 16, 8, 0);
-    layout->addWidget(_panel);
+    auto* content = new QWidget(this);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(8, 0, 8, 0);
+    column->setSpacing(0);
+    auto* top = new QHBoxLayout();
+    top->addStretch(1);
+    auto* close = new QToolButton(content);
+    close->setObjectName(QStringLiteral("filter-close"));
+    close->setToolTip(tr("Close"));
+    close->setAccessibleName(tr("Close"));
+    close->setAutoRaise(true);
+    close->setIconSize(QSize(24, 24));
+    close->setIcon(themedIcon(QStringLiteral("close"), themeOf(palette()).onSurfaceVariant, 24));
+    connect(close, &QToolButton::clicked, this, &FilterSheet::reject);
+    top->addWidget(close);
+    column->addLayout(top);
+    _panel = new FilterPanel(content);
+    column->addWidget(_panel, 1);
+    setContent(content);
 }
 
 void FilterSheet::showEvent(QShowEvent* event) {
-    _place();
-    QDialog::showEvent(event);
+    BottomSheet::showEvent(event);
     if (auto* search = _panel->findChild<QLineEdit*>(QStringLiteral("filter-search"))) {
         search->setFocus();
     }
-}
-
-void FilterSheet::_place() {
-    const QWidget* window = parentWidget() ? parentWidget()->window() : nullptr;
-    if (!window) {
-        return;
-    }
-    const QRect area = window->geometry();
-    const int width = std::min(kMaxWidth, area.width());
-    const int height = std::max(240, area.height() * 3 / 5);
-    setGeometry(area.left() + (area.width() - width) / 2, area.bottom() + 1 - height, width,
-                height);
 }
 
 }  // namespace velmora

@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QDialog>
+#include "todo/features/task_list/bottom_sheet.h"
 
 namespace velmora {
 
 class FilterPanel;
 
-/// The narrow layout's filter: a modal sheet rising from the bottom of the window with a
-/// `FilterPanel`, which its screen keeps in step with the current filter.
-class FilterSheet : public QDialog {
+/// The narrow layout's filter: a bottom sheet with a `FilterPanel`, which its screen keeps in
+/// step with the current filter, and a close button ("filter-close"). Like every bottom sheet it
+/// also closes on a click outside it, on Escape and when dragged down by its handle.
+class FilterSheet : public BottomSheet {
     Q_OBJECT
 
 public:
@@ -20,8 +21,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void _place();
-
     FilterPanel* _panel;
 };
 

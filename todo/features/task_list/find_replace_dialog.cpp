@@ -7,7 +7,6 @@
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
@@ -17,6 +16,7 @@
 #include "core/async/off_thread.h"
 #include "core/base/errors.h"
 #include "core/widgets/busy_button.h"
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/dialog_heading.h"
 #include "core/widgets/open_dialog.h"
 #include "todo/features/task_list/dialog_layout.h"
@@ -26,7 +26,7 @@ namespace velmora {
 namespace {
 
 constexpr int kWidth = 480;
-constexpr int kPreviewHeight = 560;
+constexpr int kPreviewListHeight = 360;
 constexpr int kProgressMs = 100;
 
 QLabel* fieldLabel(const QString& text, QWidget* buddy, QWidget* parent) {
@@ -119,8 +119,8 @@ FindReplaceDialog::FindReplaceDialog(TasksSource tasks, QWidget* parent)
     });
     connect(_model, &FindReplacePreviewModel::tickedChanged, this,
             &FindReplaceDialog::_updateTickAll);
-    resize(kWidth, sizeHint().height());
     _showForm();
+    fitDialogToContent(this, kWidth);
 }
 
 FindReplaceDialog::~FindReplaceDialog() {
@@ -205,6 +205,7 @@ void FindReplaceDialog::reject() {
 }
 
 void FindReplaceDialog::_showForm() {
+    _list->setMinimumHeight(0);
     _faces->setCurrentIndex(0);
     _heading->setText(tr("Find and replace"));
     setWindowTitle(tr("Find and replace"));
@@ -290,10 +291,14 @@ void FindReplaceDialog::_showPreview(const FindReplace& request, QList<PreviewEn
     if (count > 0) {
         _list->setCurrentIndex(_model->index(0));
         _list->setFocus();
-        const QScreen* shown = screen();
-        const int room = shown ? shown->availableGeometry().height() - 80 : kPreviewHeight;
-        resize(width(), std::max(height(), std::min(kPreviewHeight, room)));
     }
+    // The dialog grows to the changes it lists, up to a height that still leaves them a
+    // scrolling list in a small window.
+    int rowsHeight = 0;
+    for (int row = 0; row < count && rowsHeight < kPreviewListHeight; ++row) {
+        rowsHeight += _list->sizeHintForRow(row);
+    }
+    _list->setMinimumHeight(std::min(rowsHeight + 2 * _list->frameWidth(), kPreviewListHeight));
 }
 
 void FindReplaceDialog::_setComputing(bool computing) {

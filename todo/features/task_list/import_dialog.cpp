@@ -11,6 +11,7 @@
 #include "core/async/detach.h"
 #include "core/base/errors.h"
 #include "core/widgets/busy_button.h"
+#include "core/widgets/dialog_fit.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/open_dialog.h"
 #include "core/widgets/provider_scope.h"
@@ -35,6 +36,8 @@ QString messageOf(const std::exception& error) {
     return QString::fromUtf8(error.what());
 }
 
+constexpr int kWidth = 480;
+
 int lineHeight(const QWidget* widget) {
     return widget->fontMetrics().lineSpacing();
 }
@@ -45,7 +48,6 @@ ImportDialog::ImportDialog(std::shared_ptr<TaskFiles> files, ImportRoutine routi
     : QDialog(parent), _files(std::move(files)), _routine(std::move(routine)) {
     setObjectName(QStringLiteral("import-dialog"));
     setModal(true);
-    resize(480, sizeHint().height());
     setMinimumWidth(320);
     DialogLayout frame(this, tr("Import"));
     QWidget* body = frame.bodyWidget();
@@ -60,7 +62,8 @@ ImportDialog::ImportDialog(std::shared_ptr<TaskFiles> files, ImportRoutine routi
     _paste->setAccessibleName(tr("Paste data to import here"));
     _paste->setTabChangesFocus(true);
     const int margins = 2 * (_paste->frameWidth() + int(_paste->document()->documentMargin()));
-    _paste->setMinimumHeight(4 * lineHeight(_paste) + margins);
+    // Room to see what was pasted: six lines at least, up to eight before it scrolls.
+    _paste->setMinimumHeight(6 * lineHeight(_paste) + margins);
     _paste->setMaximumHeight(8 * lineHeight(_paste) + margins);
     frame.body()->addWidget(_paste);
 
@@ -114,6 +117,7 @@ ImportDialog::ImportDialog(std::shared_ptr<TaskFiles> files, ImportRoutine routi
     connect(_ok, &QPushButton::clicked, this, [this] { detach(_import()); });
     _showFile();
     _paste->setFocus();
+    fitDialogToContent(this, kWidth);
 }
 
 void ImportDialog::reject() {

@@ -10,7 +10,6 @@
 #include "core/router/router.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/icons.h"
-#include "core/widgets/open_dialog.h"
 #include "todo/features/offline/todo_sync.h"
 #include "todo/features/task_list/filter_panel.h"
 #include "todo/features/task_list/filter_sheet.h"
@@ -87,14 +86,15 @@ void TaskListScreen::_updateFilterViews(const QList<Task>& tasks) {
 }
 
 QCoro::Task<void> TaskListScreen::_openFilterSheet() {
-    if (_sheet || !_sync || !_list) {
+    // A sheet that is closing may still be there: only a shown one stands in the way.
+    if ((_sheet && _sheet->isVisible()) || !_sync || !_list) {
         co_return;
     }
     auto* sheet = new FilterSheet(this);
     _sheet = sheet;
     connect(sheet->panel(), &FilterPanel::filterChanged, this, &TaskListScreen::_setFilter);
     sheet->panel()->setFilter(_filter, _sync->tasksFor(_list->id()));
-    co_await openDialog(sheet);
+    co_await openSheet(sheet);
 }
 
 void TaskListScreen::_focusSearch() {

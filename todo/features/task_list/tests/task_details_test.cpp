@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "core/tests/support/event_loop.h"
+#include "core/tests/support/in_view.h"
 #include "core/tests/support/time_zone_scope.h"
 #include "todo/features/model_base/calendar_days.h"
 #include "todo/features/task_list/bottom_sheet.h"
@@ -249,6 +250,54 @@ TEST_F(TaskDetailsTest, RisesFromTheBottomCentreAtMost640Wide) {
         QTest::keyClick(shown, Qt::Key_Escape);
         closedWith();
     }
+}
+
+// With room in the window, the sheet is as tall as its content: nothing is clipped or scrolled,
+// whether the title takes one line or wraps.
+TEST_F(TaskDetailsTest, ASheetWithRoomShowsAllOfItsContent) {
+    const Task notes = task.withNotes(QStringLiteral("Use the green can.\nNot too much."));
+    const Task longName =
+        notes.withName(QStringLiteral("Water the plants on the balcony and in the kitchen, then "
+                                      "check the seedlings on the window sill"));
+    for (const int width : {420, 1200}) {
+        window->resize(width, 900);
+        for (const Task& shown : {task, notes, longName}) {
+            ASSERT_TRUE(open(shown, {.history = {{local(2026, 1, 1, 8).toMSecsSinceEpoch(),
+                                                  QStringLiteral("Water")}}}));
+            QApplication::processEvents();
+            for (const char* key :
+                 {"details-name", "details-due", "details-delete", "details-history"}) {
+                EXPECT_TRUE(inView(sheet(), key)) << shown.name().toStdString() << " at " << width;
+            }
+            QTest::keyClick(sheet(), Qt::Key_Escape);
+            closedWith();
+        }
+    }
+}
+
+// Enter presses the button that has the focus; Space in the notes presses none.
+TEST_F(TaskDetailsTest, EnterPressesTheFocusedButtonAndSpaceInTheNotesNone) {
+    const Task noted = task.withNotes(QStringLiteral("Use the green can."));
+    ASSERT_TRUE(open(noted));
+    auto* notes = find<LinkedText>("details-notes");
+    ASSERT_TRUE(notes);
+    QTest::mouseClick(notes, Qt::LeftButton, {}, QPoint(4, 4));
+    ASSERT_EQ(QApplication::focusWidget(), notes);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QApplication::processEvents();
+    EXPECT_FALSE(finished) << "Space in the notes closed the sheet";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(finished) << "Enter in the notes closed the sheet";
+
+    find<QPushButton>("details-copy")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(find<QPushButton>("details-copy"), Qt::Key_Return);
+    EXPECT_EQ(closedWith(), DetailsAction::copy);
+
+    ASSERT_TRUE(open(noted));
+    find<QPushButton>("details-move")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(find<QPushButton>("details-move"), Qt::Key_Enter);
+    EXPECT_EQ(closedWith(), DetailsAction::move);
 }
 
 TEST_F(TaskDetailsTest, LongContentScrollsWithinTheWindow) {

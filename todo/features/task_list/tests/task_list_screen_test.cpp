@@ -1,6 +1,8 @@
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "todo/features/task_list/filter_sheet.h"
 #include "todo/features/task_list/task_editor.h"
 #include "todo/features/task_list/tests/screen_fixture.h"
 
@@ -121,6 +123,83 @@ TEST_F(TaskListScreenTest, AtMidnightTheDueLinesMoveOn) {
     settle();
     EXPECT_NE(rowKeys(), before) << "the task is overdue now and sits in another group";
     EXPECT_TRUE(midnight->pending) << "and the page waits for the next one";
+}
+
+TEST_F(TaskListScreenTest, SpaceChecksOffAndTheCurrentRowKeepsItsPlace) {
+    add(QStringLiteral("First"));
+    const Task second = add(QStringLiteral("Second"));
+    add(QStringLiteral("Third"));
+    open();
+    const int row = *rows()->rowOfKey(taskKeyOf(second));
+    list()->setFocus();
+    list()->setCurrentIndex(rows()->index(row));
+    QTest::keyClick(list(), Qt::Key_Space);
+    settle();
+    EXPECT_TRUE(sync->task(listId(), second.created())->completed().has_value());
+    EXPECT_EQ(list()->currentIndex().row(), row);
+    // Space again acts on the task that moved up into the place.
+    const QString next = rowKeys().value(row);
+    QTest::keyClick(list(), Qt::Key_Space);
+    settle();
+    EXPECT_EQ(list()->currentIndex().row(), row);
+    EXPECT_FALSE(shows(next)) << "checked off as well, so it left the open group";
+}
+
+TEST_F(TaskListScreenTest, AnEmptyListSaysWhatToDoUnderItsHeadings) {
+    open();
+    auto* hint = find<QLabel>(QStringLiteral("empty-hint"));
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), "No tasks yet. Press N or choose Add task.");
+    EXPECT_EQ(rows()->rowCount(), 8) << "the headings stay";
+    const QRect lastRow = list()->visualRect(rows()->index(rows()->rowCount() - 1));
+    EXPECT_GT(hint->geometry().top(), lastRow.bottom());
+    EXPECT_TRUE(list()->viewport()->rect().contains(hint->geometry()));
+
+    add(QStringLiteral("Buy milk"));
+    EXPECT_FALSE(hint->isVisible());
+}
+
+TEST_F(TaskListScreenTest, TheNarrowFilterSheetClosesByButtonClickOutsideAndDrag) {
+    open(QStringLiteral("/"), 600);
+    const auto openSheet = [this]() -> FilterSheet* {
+        clickButton(QStringLiteral("filter-button"));
+        return waitFor<FilterSheet>(QStringLiteral("filter-sheet"));
+    };
+    const auto closed = [this] {
+        return waitUntil([this] {
+            auto* sheet = window->findChild<FilterSheet*>();
+            return !sheet || !sheet->isVisible();
+        });
+    };
+
+    FilterSheet* sheet = openSheet();
+    ASSERT_TRUE(sheet);
+    auto* close = sheet->findChild<QToolButton*>(QStringLiteral("filter-close"));
+    ASSERT_TRUE(close);
+    EXPECT_TRUE(close->isVisible());
+    EXPECT_EQ(close->accessibleName(), "Close");
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_TRUE(closed());
+
+    sheet = openSheet();
+    ASSERT_TRUE(sheet);
+    // A click on the page above the sheet.
+    QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(sheet->width() / 2, -20));
+    EXPECT_TRUE(closed());
+
+    sheet = openSheet();
+    ASSERT_TRUE(sheet);
+    const QPoint handle(sheet->width() / 2, 8);
+    QTest::mousePress(sheet, Qt::LeftButton, {}, handle);
+    for (int down = 20; down <= 300; down += 40) {
+        QMouseEvent move(QEvent::MouseMove, handle + QPoint(0, down),
+                         sheet->mapToGlobal(handle + QPoint(0, down)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(sheet, &move);
+    }
+    QTest::mouseRelease(sheet, Qt::LeftButton, {}, handle + QPoint(0, 300));
+    EXPECT_TRUE(closed());
 }
 
 }  // namespace

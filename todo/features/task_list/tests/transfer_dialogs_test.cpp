@@ -6,10 +6,14 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QStyleFactory>
 #include <QTimer>
 
 #include "core/async/detach.h"
 #include "core/base/errors.h"
+#include "core/tests/support/in_view.h"
+#include "core/theme/app_style.h"
+#include "core/theme/app_style_sheet.h"
 #include "todo/features/task_list/export_dialog.h"
 #include "todo/features/task_list/import_dialog.h"
 #include "todo/features/task_list/list_commands.h"
@@ -99,6 +103,84 @@ protected:
     GuestDevice from;
     GuestDevice to;
 };
+
+// The import dialog fits what it shows: a paste box of six lines or more, the file chooser,
+// the buttons and, once an import failed, the error, in a narrow and a wide window.
+TEST_F(TransferDialogsTest, TheImportDialogShowsItsPartsAndItsErrorAtEveryWidth) {
+    for (const int width : {420, 1200}) {
+        scope->resize(width, 720);
+        run(QStringLiteral("menu-import"), to);
+        QDialog* import = dialog(QStringLiteral("import-dialog"));
+        ASSERT_NE(import, nullptr);
+        EXPECT_LE(import->width(), width);
+        auto* paste = part<QPlainTextEdit>(import, "import-text");
+        EXPECT_GE(paste->height(), 6 * paste->fontMetrics().lineSpacing()) << width;
+        for (const char* key : {"import-text", "import-choose", "import-ok", "import-cancel"}) {
+            EXPECT_TRUE(inView(import, key)) << width;
+        }
+        QTest::keyClicks(paste, QStringLiteral("not json"));
+        click(import, "import-ok");
+        EXPECT_TRUE(waitUntil([&] { return bool(inView(import, "import-error")); })) << width;
+        EXPECT_TRUE(inView(import, "import-ok")) << width;
+        click(import, "import-cancel");
+        ASSERT_TRUE(waitUntil([&] { return !shown(QStringLiteral("import-dialog")); }));
+    }
+}
+
+TEST_F(TransferDialogsTest, TheExportDialogShowsItsNoteAndButtonsAtEveryWidth) {
+    for (const int width : {420, 1200}) {
+        scope->resize(width, 720);
+        detach(showExportDialog(screen, 365, QStringLiteral("Home"), QDateTime::currentDateTime(),
+                                {}));
+        QDialog* shownDialog = dialog(QStringLiteral("export-dialog"));
+        ASSERT_NE(shownDialog, nullptr);
+        EXPECT_LE(shownDialog->width(), width);
+        for (const char* key : {"export-count", "export-note", "export-save", "export-close"}) {
+            EXPECT_TRUE(inView(shownDialog, key)) << width;
+        }
+        click(shownDialog, "export-close");
+        ASSERT_TRUE(waitUntil([&] { return !shown(QStringLiteral("export-dialog")); }));
+    }
+}
+
+// Screenshots for a person to look at: VELMORA_SCREENSHOTS=<folder>.
+TEST_F(TransferDialogsTest, Screenshots) {
+    const QString folder = qEnvironmentVariable("VELMORA_SCREENSHOTS");
+    if (folder.isEmpty()) {
+        GTEST_SKIP() << "set VELMORA_SCREENSHOTS to a folder to take them";
+    }
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    app->setStyle(new AppStyle());
+    for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
+        const AppTheme theme = buildAppTheme(brightness);
+        app->setPalette(theme.palette());
+        app->setStyleSheet(appStyleSheet(theme));
+        const QString name = brightness == Brightness::Light ? "light" : "dark";
+        for (const int width : {420, 1200}) {
+            scope->resize(width, 720);
+            run(QStringLiteral("menu-import"), to);
+            QDialog* import = dialog(QStringLiteral("import-dialog"));
+            ASSERT_NE(import, nullptr);
+            QTest::keyClicks(part<QPlainTextEdit>(import, "import-text"), "not json");
+            click(import, "import-ok");
+            waitUntil([&] { return bool(inView(import, "import-error")); });
+            import->grab().save(QStringLiteral("%1/import-%2-%3.png").arg(folder, name).arg(width));
+            click(import, "import-cancel");
+            waitUntil([&] { return !shown(QStringLiteral("import-dialog")); });
+            detach(showExportDialog(screen, 365, QStringLiteral("Home"),
+                                    QDateTime::currentDateTime(), {}));
+            QDialog* exported = dialog(QStringLiteral("export-dialog"));
+            ASSERT_NE(exported, nullptr);
+            exported->grab().save(
+                QStringLiteral("%1/export-%2-%3.png").arg(folder, name).arg(width));
+            click(exported, "export-close");
+            waitUntil([&] { return !shown(QStringLiteral("export-dialog")); });
+        }
+    }
+    app->setStyleSheet(QString());
+    app->setPalette(QPalette());
+    app->setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+}
 
 TEST_F(TransferDialogsTest, ExportNoteFollowsHistorySetting) {
     struct Case {
