@@ -1,9 +1,12 @@
 #include "auth/screens/account_screen.h"
 
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "auth/auth_log.h"
@@ -15,10 +18,12 @@
 #include "core/api/server_bound_token_store.h"
 #include "core/api/server_probe.h"
 #include "core/router/router.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/app_title.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/form_field.h"
 #include "core/widgets/snack_bar.h"
+#include "core/widgets/icons.h"
 
 namespace velmora {
 
@@ -31,8 +36,9 @@ AccountScreen::AccountScreen(ProviderContainer& container, Router& router, const
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("app-bar"));
     auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(16, 12, 16, 12);
-    barLayout->addWidget(new AppTitle(title, false, bar));
+    barLayout->setContentsMargins(8, 8, 16, 8);
+    barLayout->addWidget(_buildBack(bar));
+    barLayout->addWidget(new AppTitle(title, false, bar), 1);
     outer->addWidget(bar);
 
     auto* scroll = new QScrollArea(this);
@@ -56,12 +62,60 @@ AccountScreen::AccountScreen(ProviderContainer& container, Router& router, const
     _pages->addWidget(_formPage);
 }
 
+QToolButton* AccountScreen::_buildBack(QWidget* bar) {
+    _back = new QToolButton(bar);
+    _back->setObjectName(QStringLiteral("account-back"));
+    _back->setAutoRaise(true);
+    _back->setIconSize(QSize(24, 24));
+    _back->setIcon(themedIcon(QStringLiteral("arrow_back"), themeOf(palette()).onSurfaceVariant));
+    _back->setToolTip(tr("Back"));
+    _back->setAccessibleName(tr("Back"));
+    connect(_back, &QToolButton::clicked, this, &AccountScreen::_goBack);
+    // Only a guest came here from a page to return to; signed out, these pages are the way in.
+    _back->setVisible(_container.read(authProvider).status == AuthStatus::Guest);
+    return _back;
+}
+
+bool AccountScreen::_goesBack(const QKeyEvent& event) const {
+    const bool back = (event.key() == Qt::Key_Escape && event.modifiers() == Qt::NoModifier) ||
+                      (event.key() == Qt::Key_Left && event.modifiers() == Qt::AltModifier);
+    return back && _back->isVisibleTo(this);
+}
+
+void AccountScreen::keyPressEvent(QKeyEvent* event) {
+    if (_goesBack(*event)) {
+        _goBack();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool AccountScreen::eventFilter(QObject* watched, QEvent* event) {
+    // A text field would take Alt+Left as a cursor move.
+    if (event->type() == QEvent::KeyPress && _goesBack(*static_cast<QKeyEvent*>(event))) {
+        _goBack();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void AccountScreen::_goBack() {
+    if (_router.canPop()) {
+        _router.pop();
+    } else {
+        _router.go(QStringLiteral("/"));
+    }
+}
+
 FormField* AccountScreen::addField(const QString& label, const QString& key,
                                    std::function<std::optional<QString>(const QString&)> check) {
     if (_form->count() > 0) {
         _form->addSpacing(12);
     }
     auto* field = new FormField(label, key, std::move(check), _formPage);
+    for (QLineEdit* edit : field->findChildren<QLineEdit*>()) {
+        edit->installEventFilter(this);
+    }
     _form->addWidget(field);
     return field;
 }

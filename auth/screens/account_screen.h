@@ -8,6 +8,7 @@
 #include "core/providers/provider_container.h"
 
 class QLabel;
+class QToolButton;
 class QVBoxLayout;
 
 namespace velmora {
@@ -46,6 +47,9 @@ protected:
     QCoro::Task<void> submit(QList<FormField*> fields, FormField* email, FormField* password,
                              Call call);
     virtual void linkChosen(const QString& key) = 0;
+    /// Escape and Alt+Left go back, like the Back button.
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     ProviderContainer& _container;
     Router& _router;
@@ -53,8 +57,12 @@ protected:
 private:
     /// Says so when the sign-in will not outlive the program.
     void _warnIfForgotten();
+    QToolButton* _buildBack(QWidget* bar);
+    void _goBack();
+    bool _goesBack(const QKeyEvent& event) const;
 
     QString _keyPrefix;
+    QToolButton* _back = nullptr;
     QStackedWidget* _pages;
     QWidget* _formPage;
     QVBoxLayout* _form;

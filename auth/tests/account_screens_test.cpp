@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "auth/screens/login_screen.h"
 #include "auth/screens/register_screen.h"
@@ -88,6 +89,44 @@ protected:
                   QStringLiteral("/login")};
     std::unique_ptr<RouterView> view;
 };
+
+// A guest who opened the sign-in or sign-up page from the list has a way back to it: the Back
+// button, Escape and Alt+Left. Signed out, the pages are the way in and offer no Back.
+TEST_F(AccountScreensTest, AGuestGoesBackToTheListByButtonEscapeOrAltLeft) {
+    auto* back = find<QToolButton>("account-back");
+    ASSERT_NE(back, nullptr);
+    EXPECT_FALSE(back->isVisible());
+
+    container.notifier(authProvider).continueAsGuest();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    const auto atHome = [&] {
+        return waitUntil([&] { return view->currentPage()->objectName() == "home"; });
+    };
+    const std::function<void()> ways[] = {
+        [&] { QTest::mouseClick(find<QToolButton>("account-back"), Qt::LeftButton); },
+        [&] { QTest::keyClick(find<QLineEdit>("login-email"), Qt::Key_Escape); },
+        [&] { QTest::keyClick(find<QLineEdit>("login-email"), Qt::Key_Left, Qt::AltModifier); },
+    };
+    for (int way = 0; way < 3; ++way) {
+        const auto& goBack = ways[way];
+        router.go(QStringLiteral("/"));
+        router.push(QStringLiteral("/login"));
+        QApplication::processEvents();
+        ASSERT_TRUE(find<QToolButton>("account-back")->isVisible());
+        EXPECT_EQ(find<QToolButton>("account-back")->accessibleName(), "Back");
+        goBack();
+        EXPECT_TRUE(atHome()) << "way " << way;
+    }
+
+    // From the sign-up page reached through the sign-in page, Back still ends on the list.
+    router.go(QStringLiteral("/"));
+    router.push(QStringLiteral("/login"));
+    click("login-create-account");
+    ASSERT_TRUE(waitUntil([&] { return find<QLineEdit>("register-email") != nullptr; }));
+    QTest::mouseClick(find<QToolButton>("account-back"), Qt::LeftButton);
+    EXPECT_TRUE(atHome());
+}
 
 TEST_F(AccountScreensTest, SignInChecksFieldsBeforeSending) {
     type("login-email", QStringLiteral("   "));
