@@ -27,9 +27,34 @@ private:
 
 PluginReminders::PluginReminders(std::shared_ptr<NotificationService> plugin, Clock clock)
     : _plugin(std::move(plugin)), _queue(QtFuture::makeReadyFuture()), _clock(std::move(clock)) {
-    detach(_next([this] { return _initialize(); }), [](const std::exception& e) {
+    retrySetUp();
+}
+
+void PluginReminders::retrySetUp() {
+    if (_ready || _settingUp) {
+        return;
+    }
+    _settingUp = true;
+    const auto operation = [this] { return _setUp(); };
+    detach(_next(operation), [](const std::exception& e) {
         qCInfo(lcReminders) << "reminders are not available:" << e.what();
     });
+}
+
+QCoro::Task<void> PluginReminders::_setUp() {
+    QPointer<PluginReminders> self(this);
+    std::exception_ptr failure;
+    try {
+        co_await _initialize();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self) {
+        _settingUp = false;
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
 }
 
 QDateTime PluginReminders::_now() const {

@@ -16,7 +16,8 @@ namespace velmora {
 /// overtakes an earlier one; a failure fails only its own operation.
 ///
 /// The service is checked at once, without waiting: `available` turns true (and `changed` fires)
-/// once it has been set up, and stays false where it cannot be.
+/// once it has been set up. A failed set-up is tried again by the next operation and by
+/// `retrySetUp`.
 class PluginReminders : public ReminderDevice {
     Q_OBJECT
 
@@ -38,9 +39,12 @@ public:
     QCoro::Task<void> schedule(QList<Reminder> reminders) override;
     QCoro::Task<void> show(Reminder reminder) override;
     QCoro::Task<void> cancelAll() override;
+    void retrySetUp() override;
 
 private:
     QCoro::Task<void> _initialize();
+    /// `_initialize` asked for by `retrySetUp`.
+    QCoro::Task<void> _setUp();
     /// Runs `operation` once every operation asked for before it has finished.
     QCoro::Task<void> _next(std::function<QCoro::Task<void>()> operation);
     QCoro::Task<void> _schedule(QList<Reminder> reminders);
@@ -54,6 +58,7 @@ private:
     QFuture<void> _queue;
     Clock _clock;
     bool _available = false;
+    bool _settingUp = false;
 };
 
 /// The reminders of this device: over the host's notification service, or `NoReminders` when the

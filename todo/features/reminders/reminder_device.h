@@ -30,6 +30,9 @@ public:
     virtual QCoro::Task<void> show(Reminder reminder) = 0;
     /// Removes every notification of the app, scheduled or shown.
     virtual QCoro::Task<void> cancelAll() = 0;
+    /// Sets the device up again when that failed before (the service was not ready yet), so
+    /// that reminders become available once it works; does nothing otherwise.
+    virtual void retrySetUp() {}
 
 signals:
     /// `available` or `schedules` changed (for example once the device has been checked).

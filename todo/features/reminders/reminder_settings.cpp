@@ -51,6 +51,8 @@ ReminderSettings::ReminderSettings(ProviderContainer& container, TodoSync& sync,
     connect(&sync, &TodoSync::changed, this, &ReminderSettings::_update);
     _switchChanges = container.listen(remindersOnProvider, [this](bool) { _update(); });
     _update();
+    // The service may have come up since start: the block shows once the device is set up.
+    _device->retrySetUp();
 }
 
 ReminderSettings::~ReminderSettings() = default;

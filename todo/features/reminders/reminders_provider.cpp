@@ -26,6 +26,18 @@ void followDevice(Ref& ref, ReminderDevice& device) {
     ref.onDispose([connection] { QObject::disconnect(connection); });
 }
 
+// A service that was not ready at start gets another chance each time the app comes back.
+void retrySetUpOnResume(Ref& ref, const std::shared_ptr<ReminderDevice>& device) {
+    const auto lifecycle = ref.read(appLifecycleProvider);
+    const auto resumed = QObject::connect(lifecycle.get(), &AppLifecycle::resumedChanged,
+                                          device.get(), [device = device.get()](bool resumed) {
+                                              if (resumed) {
+                                                  device->retrySetUp();
+                                              }
+                                          });
+    ref.onDispose([resumed] { QObject::disconnect(resumed); });
+}
+
 std::shared_ptr<ReminderRunner> startRunner(Ref& ref, std::shared_ptr<TodoSync> store,
                                             std::shared_ptr<ReminderDevice> device) {
     const ReminderTiming timing = ref.read(reminderTimingProvider);
@@ -56,7 +68,11 @@ const Provider<std::shared_ptr<ReminderRunner>> remindersProvider(
     QStringLiteral("remindersProvider"), [](Ref& ref) -> std::shared_ptr<ReminderRunner> {
         const auto device = ref.watch(reminderDeviceProvider);
         followDevice(ref, *device);
-        if (!device->available() || ref.watch(sessionStatusProvider) == AuthStatus::Unknown) {
+        if (!device->available()) {
+            retrySetUpOnResume(ref, device);
+            return nullptr;
+        }
+        if (ref.watch(sessionStatusProvider) == AuthStatus::Unknown) {
             return nullptr;
         }
         const bool on = ref.watch(remindersOnProvider);

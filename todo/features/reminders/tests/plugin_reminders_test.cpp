@@ -135,6 +135,32 @@ TEST_F(PluginRemindersTest, AFailedSetUpFailsTheOperationAndIsTriedAgainByTheNex
     EXPECT_EQ(_service->calls.filter("initialize").size(), 4);
 }
 
+TEST_F(PluginRemindersTest, ASetUpThatFailedAtStartIsTriedAgainOnRequest) {
+    _service->setUp = false;
+    PluginReminders& reminders = device();
+    ASSERT_TRUE(waitUntil([&] { return _service->calls.size() == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(reminders.available());
+
+    QSignalSpy changes(&reminders, &ReminderDevice::changed);
+    reminders.retrySetUp();
+    ASSERT_TRUE(waitUntil([&] { return _service->calls.size() == 2; }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(reminders.available());
+    EXPECT_EQ(changes.size(), 0);
+
+    _service->setUp = true;
+    reminders.retrySetUp();
+    // Asked twice while the first is under way: one set-up.
+    reminders.retrySetUp();
+    ASSERT_TRUE(waitUntil([&] { return reminders.available(); }));
+    EXPECT_EQ(changes.size(), 1);
+    EXPECT_EQ(_service->calls, QStringList({"initialize", "initialize", "initialize"}));
+    reminders.retrySetUp();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(_service->calls.size(), 3);
+}
+
 TEST_F(PluginRemindersTest, ScheduleReplacesThePendingPlanAndSkipsMomentsGoneBy) {
     ready();
     QList<Reminder> plan;

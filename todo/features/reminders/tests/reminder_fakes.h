@@ -119,6 +119,13 @@ public:
         emit changed();
     }
 
+    void retrySetUp() override {
+        ++retries;
+        if (readyOnRetry && !_available) {
+            becomeAvailable();
+        }
+    }
+
     QCoro::Task<bool> askPermission() override {
         calls.append("askPermission");
         if (gate) {
@@ -154,6 +161,10 @@ public:
     QList<QList<Reminder>> scheduled;
     QList<Reminder> shown;
     bool permission = true;
+    /// How often the set-up was tried again; the next try finds the service ready when
+    /// `readyOnRetry` is set.
+    int retries = 0;
+    bool readyOnRetry = false;
     std::optional<QString> permissionError;
     /// While set, `askPermission` waits for it.
     std::shared_ptr<QPromise<void>> gate;

@@ -102,6 +102,28 @@ TEST_F(ReminderSettingsTest, ADeviceWithoutRemindersShowsNothingUntilItHasThem) 
     EXPECT_TRUE(toggle()->isVisible());
 }
 
+TEST_F(ReminderSettingsTest, OpeningTheSettingsTriesTheSetUpAgain) {
+    show(false);
+    EXPECT_EQ(_device->retries, 1);
+    EXPECT_FALSE(_settings->isVisible());
+
+    // The service has come up since start: the block shows as soon as the settings open.
+    _window.reset();
+    _app.reset();
+    auto device = std::make_shared<RecordingDevice>(false, true);
+    device->readyOnRetry = true;
+    _app = std::make_unique<ProviderContainer>(
+        std::vector<ProviderOverride>{reminderDeviceProvider.overrideWithValue(device)});
+    _window = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(_window.get());
+    _settings = new ReminderSettings(*_app, *_store.sync, _window.get());
+    layout->addWidget(_settings);
+    _window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
+    EXPECT_TRUE(_settings->isVisible());
+    EXPECT_TRUE(toggle()->isVisible());
+}
+
 TEST_F(ReminderSettingsTest, TheSecondLineSaysWhenRemindersCome) {
     for (const bool schedules : {false, true}) {
         show(true, schedules);

@@ -195,6 +195,26 @@ TEST_F(RemindersProviderTest, NoRunnerUntilTheDeviceCanShowReminders) {
     planned("user-1");
 }
 
+TEST_F(RemindersProviderTest, ADeviceNotReadyAtStartIsSetUpAgainOnResume) {
+    _kv->setBool(kKey, true);
+    startApp(AuthState::signedIn(kAna), true, false);
+    EXPECT_FALSE(runner());
+    _lifecycle->become(false);
+    _lifecycle->become(true);
+    EXPECT_EQ(_device->retries, 1);
+    EXPECT_FALSE(runner());
+
+    _device->readyOnRetry = true;
+    _lifecycle->become(false);
+    _lifecycle->become(true);
+    planned("user-1");
+    // Set up: resuming no longer asks the device to set up again.
+    const int retries = _device->retries;
+    _lifecycle->become(false);
+    _lifecycle->become(true);
+    EXPECT_EQ(_device->retries, retries);
+}
+
 TEST_F(RemindersProviderTest, ComingBackToTheForegroundTakesAnotherLook) {
     _kv->setBool(kKey, true);
     startApp(AuthState::signedIn(kAna));
