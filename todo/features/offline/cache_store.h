@@ -27,6 +27,11 @@ public:
     virtual QCoro::Task<void> write(QString user, CacheSnapshot snapshot) = 0;
     /// Removes the guest snapshot; throws StateError when the device did not remove it.
     virtual QCoro::Task<void> clear() = 0;
+    /// When a sync run of `user` last reached the server and ended well (milliseconds since the
+    /// epoch), or none.
+    virtual QCoro::Task<std::optional<qint64>> readSyncedAt(QString user) = 0;
+    /// Keeps that time without waiting; a failure is only logged.
+    virtual void writeSyncedAt(QString user, qint64 at) = 0;
 };
 
 }  // namespace velmora

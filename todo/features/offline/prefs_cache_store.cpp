@@ -132,6 +132,37 @@ QCoro::Task<void> PrefsCacheStore::clear() {
     }
 }
 
+QString PrefsCacheStore::_syncedKey(const QString& user) {
+    return QStringLiteral("velmora.todo.synced.") + user;
+}
+
+// On the worker too, so a time written by a closing engine is what the next one reads. Neither
+// touches `_lastWrite`: a snapshot write may still take a newer snapshot around them.
+QCoro::Task<std::optional<qint64>> PrefsCacheStore::readSyncedAt(QString user) {
+    const QString key = _syncedKey(user);
+    const QFuture<std::optional<qint64>> result =
+        QtConcurrent::run(&_worker, [this, key]() -> std::optional<qint64> {
+            try {
+                bool ok = false;
+                const qint64 at = _preferences->getString(key).value_or(QString()).toLongLong(&ok);
+                return ok ? std::optional<qint64>(at) : std::nullopt;
+            } catch (const std::exception& e) {
+                qCWarning(lcSync).noquote() << "Could not read" << key << "-" << e.what();
+                return std::nullopt;
+            }
+        });
+    co_return co_await result;
+}
+
+void PrefsCacheStore::writeSyncedAt(QString user, qint64 at) {
+    const QString key = _syncedKey(user);
+    _worker.start([this, key, at] {
+        if (!_preferences->setString(key, QString::number(at))) {
+            qCWarning(lcSync).noquote() << "The device did not save" << key;
+        }
+    });
+}
+
 std::optional<CacheSnapshot> PrefsCacheStore::_readNow(const QString& key) {
     std::optional<QByteArray> utf8;
     try {

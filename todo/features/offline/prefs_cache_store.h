@@ -11,7 +11,8 @@
 namespace velmora {
 
 /// The cache store over the device's key-value preferences: one text entry per user,
-/// "velmora.todo.cache.v1." + user id, holding the snapshot as JSON.
+/// "velmora.todo.cache.v1." + user id, holding the snapshot as JSON, and one with the time of
+/// the user's last good sync run, "velmora.todo.synced." + user id.
 ///
 /// Encoding, decoding and storage run on one background thread, strictly one after another in
 /// the order of the calls, so a large snapshot never stalls the window. A write queued right
@@ -26,11 +27,14 @@ public:
     QCoro::Task<std::optional<CacheSnapshot>> read(QString user) override;
     QCoro::Task<void> write(QString user, CacheSnapshot snapshot) override;
     QCoro::Task<void> clear() override;
+    QCoro::Task<std::optional<qint64>> readSyncedAt(QString user) override;
+    void writeSyncedAt(QString user, qint64 at) override;
 
 private:
     struct PendingWrite;
 
     static QString _key(const QString& user);
+    static QString _syncedKey(const QString& user);
     std::optional<CacheSnapshot> _readNow(const QString& key);
     void _moveAside(const QString& key, const QString& reason);
     bool _writeNow(const std::shared_ptr<PendingWrite>& write);

@@ -24,6 +24,7 @@
 #include "todo/features/offline/ordered_map.h"
 #include "todo/features/offline/run_scheduler.h"
 #include "todo/features/offline/snapshot_writer.h"
+#include "todo/features/offline/sync_activity.h"
 #include "todo/features/offline/sync_puller.h"
 #include "todo/features/offline/sync_state.h"
 #include "todo/features/offline/task_ids.h"
@@ -102,6 +103,8 @@ public:
     const std::optional<QString>& notice() const { return _notice; }
     const std::optional<QString>& loadError() const { return _loadError; }
     const std::optional<QString>& defaultListId() const { return _defaultListId; }
+    /// Where syncing stands: a run under way, how the last one ended, what waits to be sent.
+    SyncActivity activity() const;
 
     // Edits; each returns at once. Before the lists are loaded, saving, creating a list and
     // changing preferences do nothing.
@@ -190,6 +193,8 @@ private:
     void _endRun(bool ok);
     QCoro::Task<void> _syncNow();
     bool _anySent() const;
+    /// A step could not reach the server, or the server failed it: the run stops there.
+    void _stopped(const ApiException& error);
 
     // Pushing.
     QCoro::Task<bool> _push(RepositoryPtr repository);
@@ -268,6 +273,12 @@ private:
     // The problems raised since listeners were last told, which `_notice` shows together.
     QStringList _unseenNotices;
     std::optional<QString> _loadError;
+    // Why the current or last run stopped, when the server failed it.
+    std::optional<QString> _runFailure;
+    // The current pass of the run got the server's changes after sending its own.
+    bool _reached = false;
+    // When a run last reached the server and ended well; kept in the store between starts.
+    std::optional<QDateTime> _syncedAt;
     // The run in progress; its future settles when the run ends.
     std::optional<QFuture<void>> _running;
     SnapshotWriter _writer;

@@ -33,7 +33,7 @@ QCoro::Task<bool> TodoSync::_pull(RepositoryPtr repository) {
             !changes.removedListIds().isEmpty();
     } catch (const ApiException& e) {
         if (alive) {
-            _offline = e.statusCode() == 0;
+            _stopped(e);
             _loadError = e.message();
         }
     } catch (const TimeoutException&) {

@@ -133,7 +133,7 @@ QCoro::Task<bool> TodoSync::_pushTasks(RepositoryPtr repository) {
                 if (conflict) {
                     _clearSent(batch.records);
                 }
-                _offline = status == 0;
+                _stopped(error);
                 _forgetUnanswered(batch.records);
                 co_return conflict;
             }

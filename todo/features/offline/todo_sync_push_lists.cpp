@@ -65,7 +65,7 @@ QCoro::Task<bool> TodoSync::_listFailed(RepositoryPtr repository, ListRecordPtr 
         co_return true;
     }
     if (status != 409) {
-        _offline = status == 0;
+        _stopped(error);
         co_return false;
     }
     // Someone else changed the list first: take its present state.
@@ -213,7 +213,7 @@ bool TodoSync::_preferencesRefused(const ApiException& error) {
     if (status == 404) {
         return true;
     }
-    _offline = status == 0;
+    _stopped(error);
     return false;
 }
 

@@ -39,6 +39,7 @@ QCoro::Task<void> TodoSync::_runSync(RepositoryPtr repository,
                                      std::shared_ptr<QPromise<void>> done) {
     const Alive alive(this);
     _syncing = true;
+    _runFailure.reset();
     _notifyChanged();
     bool ok = false;
     std::optional<QString> failure;
@@ -53,6 +54,7 @@ QCoro::Task<void> TodoSync::_runSync(RepositoryPtr repository,
             const QString text = QString::fromLatin1(failedRunPrefix) + *failure;
             _loadError = _loadError.value_or(text);
             _notice = _notice.value_or(text);
+            _runFailure = *failure;
         }
         _endRun(ok);
     }
@@ -65,6 +67,7 @@ QCoro::Task<bool> TodoSync::_runPasses(RepositoryPtr repository) {
     bool ok = false;
     do {
         _again = false;
+        _reached = false;
         if (_anySent()) {
             // A batch of an earlier run was never answered: see what the server took first.
             co_await _pull(repository);
@@ -81,6 +84,7 @@ QCoro::Task<bool> TodoSync::_runPasses(RepositoryPtr repository) {
         if (!alive) {
             co_return ok;
         }
+        _reached = !_loadError;
         if (pulled) {
             _persist();
             ok = true;
@@ -103,8 +107,23 @@ void TodoSync::_endRun(bool ok) {
     _unanswered.clear();
     _running.reset();
     _syncing = false;
+    if (_reached && !_runFailure && !_offline && !_closed) {
+        _syncedAt = _clock();
+        _store->writeSyncedAt(_userId, _syncedAt->toMSecsSinceEpoch());
+    }
     _scheduler.scheduleAfterSync(ok);
     _notifyChanged();
+}
+
+void TodoSync::_stopped(const ApiException& error) {
+    _offline = error.statusCode() == 0;
+    if (!_offline) {
+        _runFailure = error.message();
+    }
+}
+
+SyncActivity TodoSync::activity() const {
+    return {isGuest(), _syncing, _offline, pendingCount(), _runFailure, _syncedAt};
 }
 
 bool TodoSync::_anySent() const {

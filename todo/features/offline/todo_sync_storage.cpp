@@ -70,6 +70,15 @@ QCoro::Task<void> TodoSync::start() {
     if (!alive.open()) {
         co_return;
     }
+    if (!isGuest()) {
+        const std::optional<qint64> syncedAt = co_await store->readSyncedAt(_userId);
+        if (!alive.open()) {
+            co_return;
+        }
+        if (syncedAt) {
+            _syncedAt = QDateTime::fromMSecsSinceEpoch(*syncedAt);
+        }
+    }
     const std::optional<CacheSnapshot>& shown = ownInGuestSlot ? guest : own;
     TaskTable shownTasks = co_await keyedInBackground(shown);
     if (!alive.open()) {

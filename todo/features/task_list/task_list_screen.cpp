@@ -32,6 +32,7 @@
 #include "todo/features/task_list/midnight_timer.h"
 #include "todo/features/task_list/page_keys.h"
 #include "todo/features/task_list/sync_banners.h"
+#include "todo/features/task_list/sync_status_button.h"
 #include "todo/features/task_list/task_list_view.h"
 #include "todo/features/task_list/task_rows_model.h"
 #include "todo/features/task_list/undo_actions.h"
@@ -237,6 +238,8 @@ void TaskListScreen::_useEngine() {
         disconnect(_engineChanges);
         delete _banners;
         _banners = nullptr;
+        delete _syncStatus;
+        _syncStatus = nullptr;
         if (_loadingPage) {
             _stack->removeWidget(_loadingPage);
             delete _loadingPage;
@@ -249,6 +252,11 @@ void TaskListScreen::_useEngine() {
                 *engine, [router] { router->push(QStringLiteral("/login")); },
                 _primer->parentWidget());
             _column->insertWidget(1, _banners);
+            ProviderContainer* container = &_container;
+            _syncStatus = new SyncStatusButton(
+                *engine, [container] { return SyncStatusButton::accountOf(*container); },
+                _clock.now, _bar);
+            _barLayout->insertWidget(_barLayout->indexOf(_filterButton) + 1, _syncStatus);
             _loadingPage = new LoadingBody(*engine, this);
             _stack->addWidget(_loadingPage);
             _engineChanges =

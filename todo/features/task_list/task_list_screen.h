@@ -33,6 +33,7 @@ class PageKeys;
 class Router;
 class Spinner;
 class SyncBanners;
+class SyncStatusButton;
 class TaskEdits;
 class TaskListView;
 class TaskRowsModel;
@@ -149,6 +150,7 @@ private:
     QString _shownTitle;
     Spinner* _syncSpinner = nullptr;
     QToolButton* _filterButton = nullptr;
+    SyncStatusButton* _syncStatus = nullptr;
     QPointer<QWidget> _menu;
     QString _menuKey;
     QStackedLayout* _stack = nullptr;

@@ -23,6 +23,7 @@
 #include "todo/features/task_list/app_menu.h"
 #include "todo/features/task_list/loading_body.h"
 #include "todo/features/task_list/sync_banners.h"
+#include "todo/features/task_list/sync_status_button.h"
 
 namespace velmora {
 
@@ -129,11 +130,18 @@ void ListsScreen::_showStore() {
 void ListsScreen::_showBar() {
     delete _title;
     delete _menu;
+    delete _syncStatus;
     _menu = nullptr;
+    _syncStatus = nullptr;
     // No engine yet: the product word alone.
     _title = _sync ? new AppTitle(tr("Velmora Todo"), true) : new AppTitle();
     _bar->insertWidget(0, _title, 1);
     if (_sync) {
+        ProviderContainer* container = &_container;
+        _syncStatus = new SyncStatusButton(
+            *_sync, [container] { return SyncStatusButton::accountOf(*container); }, {},
+            _bar->parentWidget());
+        _bar->addWidget(_syncStatus);
         _menu = new AppMenu(_container, _router, *_sync, {});
         _bar->addWidget(_menu);
     }

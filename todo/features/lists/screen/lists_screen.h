@@ -78,6 +78,7 @@ private:
     QHBoxLayout* _bar;
     QWidget* _title = nullptr;
     QWidget* _menu = nullptr;
+    QWidget* _syncStatus = nullptr;
     // Shown in the bar while a sync the user asked for runs.
     QWidget* _syncSpinner = nullptr;
     KeyboardPrimerField* _primer;
