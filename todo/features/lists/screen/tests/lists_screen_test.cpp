@@ -151,7 +151,7 @@ protected:
     bool chooseAction(const QString& listId, const QString& key) {
         click(find("list-actions-" + listId));
         ListTile* t = tile(listId);
-        if (!waitUntil([t] { return t->actionsMenu() && t->actionsMenu()->isVisible(); })) {
+        if (!t || !waitUntil([t] { return t->actionsMenu() && t->actionsMenu()->isVisible(); })) {
             return false;
         }
         QMenu* menu = t->actionsMenu();
@@ -353,7 +353,10 @@ TEST_F(ListsScreenTest, AHundredOwnedListsIsTheLimitAndSharedListsDoNotCount) {
 
 TEST_F(ListsScreenTest, RenamingStartsFromTheCurrentName) {
     startApp("ana@example.com");
-    const QString errands = *engine()->createList("Errands");
+    engine()->createList("Errands");
+    // The tile is keyed by the list's id, which changes once the server gives it.
+    ASSERT_TRUE(waitUntil([this] { return engine()->pendingCount() == 0; }));
+    const QString errands = listNamed(*engine(), "Errands")->id();
     settle();
     ASSERT_TRUE(chooseAction(errands, "list-rename"));
     auto* name = dialog<NameDialog>();
