@@ -66,7 +66,7 @@ void TaskListScreen::_onPart(int row, RowPart part) {
             if (writable && task.isCompleted()) {
                 _edits().uncheck(task);
             } else if (writable) {
-                _offerUndo(tr("Checked off \"%1\"").arg(task.name()), _edits().checkOff(task));
+                _offerUndo(tr("Checked off “%1”").arg(task.name()), _edits().checkOff(task));
             }
             break;
         case RowPart::when:
@@ -313,7 +313,7 @@ QCoro::Task<void> TaskListScreen::_move(Task task, QList<TodoList> targets) {
         co_return;
     }
     if (failure.isEmpty()) {
-        _offerUndo(tr("Moved to \"%1\"").arg(target->name()), step);
+        _offerUndo(tr("Moved to “%1”").arg(target->name()), step);
     } else {
         SnackBar::showMessage(this, tr("Could not move the task: %1").arg(failure));
     }
@@ -324,7 +324,7 @@ QCoro::Task<void> TaskListScreen::_delete(Task task) {
     QPointer<TodoSync> sync = _sync;
     const bool confirmed = co_await confirmDeleteTask(this, task.name());
     if (self && confirmed && sync && sync == _sync) {
-        _offerUndo(tr("Deleted \"%1\"").arg(task.name()), _edits().remove(task));
+        _offerUndo(tr("Deleted “%1”").arg(task.name()), _edits().remove(task));
     }
 }
 

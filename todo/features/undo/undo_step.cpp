@@ -5,7 +5,6 @@
 
 #include "core/api/api_exception.h"
 #include "core/base/errors.h"
-#include "todo/features/offline/quoted.h"
 #include "todo/features/offline/todo_sync.h"
 
 namespace velmora {
@@ -25,7 +24,7 @@ QString failurePrefix(bool undo) {
 QString blockedMessage(bool undo, const QString& name, Blocked why) {
     const QString reason = why == Blocked::deletedElsewhere ? tr(" was deleted on another device.")
                                                             : tr(" was changed on another device.");
-    return failurePrefix(undo) + quoted(name) + reason;
+    return failurePrefix(undo) + u'“' + name + u'”' + reason;
 }
 
 ChangeStep::ChangeStep(QString action, QList<StepChange> changes)

@@ -80,7 +80,7 @@ private:
     Place _target;
 };
 
-/// "Could not undo: " (or redo), the task's name in double quotes and why.
+/// "Could not undo: " (or redo), the task's name in curved double quotes and why.
 QString blockedMessage(bool undo, const QString& name, Blocked why);
 
 }  // namespace velmora

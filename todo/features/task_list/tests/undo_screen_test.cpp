@@ -75,7 +75,7 @@ TEST_F(UndoScreenTest, TheSnackBarOffersToUndoACheckOff) {
     open();
     checkBox(rent);
     ASSERT_TRUE(isDone(rent));
-    EXPECT_EQ(snackText(), "Checked off \"Pay rent\"");
+    EXPECT_EQ(snackText(), "Checked off “Pay rent”");
     QPushButton* undo = snackAction();
     ASSERT_TRUE(undo);
     EXPECT_EQ(undo->text(), "Undo");
@@ -93,7 +93,7 @@ TEST_F(UndoScreenTest, TheSnackBarOffersToUndoADelete) {
     ASSERT_TRUE(confirm);
     QTest::mouseClick(confirm, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !sync->task(listId(), rent.created()); }));
-    EXPECT_EQ(snackText(), "Deleted \"Pay rent\"");
+    EXPECT_EQ(snackText(), "Deleted “Pay rent”");
     ASSERT_TRUE(snackAction());
     QTest::mouseClick(snackAction(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return sync->task(listId(), rent.created()).has_value(); }));
@@ -145,6 +145,23 @@ TEST_F(UndoScreenTest, TheKeysUndoAndRedoUnlessATextFieldHasTheFocus) {
     settle();
     EXPECT_EQ(search->text(), "");
     EXPECT_TRUE(isDone(rent));
+}
+
+TEST_F(UndoScreenTest, TheStepsStayWhenTheUserGoesToAnotherPage) {
+    const Task rent = add(QStringLiteral("Pay rent"));
+    open();
+    checkBox(rent);
+    const QPointer<TaskListScreen> first = screen();
+    router->go(QStringLiteral("/lists"));
+    settle();
+    router->go(QStringLiteral("/lists/") + listId());
+    ASSERT_TRUE(waitUntil([&] { return !first && screen(); }));
+    QAction* undo = screen()->undoActions()->undoAction();
+    EXPECT_EQ(undo->text(), "Undo check-off");
+    EXPECT_TRUE(undo->isEnabled());
+    list()->setFocus();
+    QTest::keyClick(list(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return !isDone(rent); }));
 }
 
 TEST_F(UndoScreenTest, TheMenuNamesWhatUndoAndRedoWouldTakeBack) {

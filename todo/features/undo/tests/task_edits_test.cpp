@@ -55,5 +55,17 @@ TEST_F(TaskEditsTest, TheGuestGetsADeletedTaskBackUnderItsId) {
     EXPECT_FALSE(_sync->task("mine", 1));
 }
 
+TEST_F(TaskEditsTest, AStepTheStoreCouldNotTakeBackStaysOnTheStack) {
+    const Task rent = *_sync->task("mine", 1);
+    // A move that brought the task here; the guest's store refuses to move it back.
+    _stack->push(std::make_unique<MoveStep>(TaskEdits::moveAction(),
+                                            Task(1, "elsewhere", "Pay rent"), rent));
+    EXPECT_EQ(awaitTask(_stack->undo()), "Could not undo: Sign in to do that.");
+    EXPECT_EQ(_stack->count(), 1);
+    EXPECT_TRUE(_stack->canUndo());
+    EXPECT_FALSE(_stack->canRedo());
+    EXPECT_EQ(_stack->undoAction(), "move");
+}
+
 }  // namespace
 }  // namespace velmora

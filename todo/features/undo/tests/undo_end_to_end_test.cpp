@@ -117,7 +117,7 @@ const StepCase kCases[] = {
          awaitTask(w.phone->sync());
          w.phone->save({w.there("Pay rent").withNotes("from the phone")});
      },
-     "Could not undo: \"Pay rent\" was changed on another device.", true,
+     "Could not undo: “Pay rent” was changed on another device.", true,
      [](World& w) { EXPECT_EQ(w.here("Pay rent").notes(), "from the phone"); }},
     {"edit",
      [](World& w) {
@@ -143,7 +143,7 @@ const StepCase kCases[] = {
          awaitTask(w.phone->sync());
          w.phone->save({w.there("Pay the rent").withName("Rent")});
      },
-     "Could not undo: \"Rent\" was changed on another device.", true,
+     "Could not undo: “Rent” was changed on another device.", true,
      [](World& w) { EXPECT_EQ(w.here("Rent").name(), "Rent"); }},
     {"edit, the task deleted elsewhere", [](World& w) { w.add("Pay rent"); },
      [](World& w) { w.edits().edit(w.here("Pay rent").withName("Pay the rent")); },
@@ -151,7 +151,7 @@ const StepCase kCases[] = {
          awaitTask(w.phone->sync());
          w.phone->deleteTask(w.there("Pay the rent"));
      },
-     "Could not undo: \"Pay the rent\" was deleted on another device.", true,
+     "Could not undo: “Pay the rent” was deleted on another device.", true,
      [](World& w) { EXPECT_TRUE(w.laptop->tasksFor(w.inbox).isEmpty()); }},
     {"check-off", [](World& w) { w.add("Pay rent"); },
      [](World& w) { w.edits().checkOff(w.here("Pay rent")); },
@@ -193,7 +193,7 @@ const StepCase kCases[] = {
              }
          }
      },
-     "Could not undo: \"Water plants\" was changed on another device.", false,
+     "Could not undo: “Water plants” was changed on another device.", false,
      [](World& w) {
          const QList<Task> tasks = byAge(w.laptop->tasksFor(w.inbox));
          ASSERT_EQ(tasks.size(), 2);
@@ -293,7 +293,7 @@ const StepCase kCases[] = {
          awaitTask(w.phone->sync());
          w.phone->save({w.there("Bread").withNotes("wholemeal")});
      },
-     "Could not undo: \"Bread\" was changed on another device.", false,
+     "Could not undo: “Bread” was changed on another device.", false,
      [](World& w) { EXPECT_EQ(namesIn(*w.laptop, w.inbox), QStringList({"Bread"})); }},
     {"find and replace",
      [](World& w) {
@@ -311,7 +311,7 @@ const StepCase kCases[] = {
          awaitTask(w.phone->sync());
          w.phone->save({w.there("Phone dad").withName("Ring dad")});
      },
-     "Could not undo: \"Ring dad\" was changed on another device.", false,
+     "Could not undo: “Ring dad” was changed on another device.", false,
      [](World& w) {
          EXPECT_EQ(namesIn(*w.laptop, w.inbox),
                    QStringList({"Call mum", "Ring dad", "Write to Ann"}));
