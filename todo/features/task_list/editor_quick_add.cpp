@@ -19,9 +19,9 @@ namespace {
 const char* const kChipStyle =
     "QFrame#quick-add-due, QFrame#quick-add-repeat { border: 1px solid palette(highlight);"
     " border-radius: 8px; background: transparent; }"
-    "QToolButton { border: none; padding: 0px; }"
-    "QToolButton:hover { background: palette(midlight); border-radius: 4px; }"
-    "QToolButton:focus { border: 1px solid palette(link-visited); border-radius: 4px; }";
+    "QToolButton { border: 2px solid transparent; border-radius: 12px; padding: 0px; }"
+    "QToolButton:hover { background: palette(midlight); }"
+    "QToolButton:focus { border-color: palette(highlight); }";
 
 QString keyOf(QuickAddKind kind) {
     return kind == QuickAddKind::due ? QStringLiteral("quick-add-due")
@@ -150,8 +150,8 @@ QWidget* EditorQuickAdd::_chip(const QuickAddSpan& span) {
     chip->setObjectName(keyOf(span.kind));
     chip->setAccessibleName(text);
     auto* row = new QHBoxLayout(chip);
-    row->setContentsMargins(10, 3, 4, 3);
-    row->setSpacing(4);
+    row->setContentsMargins(10, 1, 2, 1);
+    row->setSpacing(2);
     auto* label = new QLabel(text, chip);
     label->setObjectName(keyOf(span.kind) + QStringLiteral("-text"));
     label->setTextFormat(Qt::PlainText);
@@ -166,6 +166,8 @@ QWidget* EditorQuickAdd::_chip(const QuickAddSpan& span) {
     remove->setAccessibleName(tr("Remove") + u' ' + text);
     remove->setIcon(themedIcon(QStringLiteral("close"), palette().color(QPalette::ButtonText), 16));
     remove->setIconSize(QSize(16, 16));
+    // A target of 24 by 24 with room for the focus ring around the icon.
+    remove->setFixedSize(24, 24);
     remove->setFocusPolicy(Qt::StrongFocus);
     const QuickAddKind kind = span.kind;
     connect(remove, &QToolButton::clicked, this, [this, kind] {

@@ -12,6 +12,9 @@
 
 #include "core/tests/support/event_loop.h"
 #include "core/tests/support/time_zone_scope.h"
+#include "core/theme/app_style.h"
+#include "core/theme/app_style_sheet.h"
+#include "core/theme/app_theme.h"
 #include "todo/features/model_base/calendar_days.h"
 #include "todo/features/task_list/growing_text_edit.h"
 #include "todo/features/task_list/task_editor.h"
@@ -38,6 +41,13 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
         EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == name(editor); }));
         return editor;
+    }
+
+    static void settle(QWidget* editor) {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+        }
+        editor->repaint();
     }
 
     template <class T>
@@ -189,6 +199,33 @@ TEST_F(QuickAddEditorTest, ANameOfOnlyADateCannotBeSaved) {
     QTest::keyClick(name(editor), Qt::Key_Return);
     EXPECT_TRUE(editor->isVisible());
     EXPECT_FALSE(editor->result());
+}
+
+// Screenshots for a person to look at: VELMORA_SCREENSHOTS=<folder>.
+TEST_F(QuickAddEditorTest, Screenshots) {
+    const QString folder = qEnvironmentVariable("VELMORA_SCREENSHOTS");
+    if (folder.isEmpty()) {
+        GTEST_SKIP() << "set VELMORA_SCREENSHOTS to a folder to take them";
+    }
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    app->setStyle(new AppStyle());
+    for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
+        const AppTheme theme = buildAppTheme(brightness);
+        app->setPalette(theme.palette());
+        app->setStyleSheet(appStyleSheet(theme));
+        const QString shade = brightness == Brightness::Light ? "light" : "dark";
+        for (const int width : {420, 1200}) {
+            _window.resize(width, 900);
+            TaskEditor* editor = open(_new);
+            QTest::keyClicks(name(editor), "Pay rent tomorrow every month on the 1st #home");
+            QTest::keyClick(name(editor), Qt::Key_Tab);
+            settle(editor);
+            editor->grab().save(
+                QStringLiteral("%1/quick-add-%2-%3.png").arg(folder, shade).arg(width));
+            editor->reject();
+            delete editor;
+        }
+    }
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ const LineCase kLines[] = {
     // Counted and named periods.
     {"Renew passport in 3 days", kWednesday, {2026, 12, 19}, {}, "Renew passport"},
     {"Renew passport in two weeks", kWednesday, {2026, 12, 30}, {}, "Renew passport"},
+    {"Renew passport in 2 weeks", kWednesday, {2026, 12, 30}, {}, "Renew passport"},
     {"Renew passport in a month", kWednesday, {2027, 1, 16}, {}, "Renew passport"},
     {"Plan next week", kWednesday, {2026, 12, 21}, {}, "Plan"},
     {"Plan next month", kWednesday, {2027, 1, 1}, {}, "Plan"},
@@ -83,6 +84,7 @@ const LineCase kLines[] = {
     {"Trip 1/27", kWednesday, {2027, 1, 27}, {}, "Trip"},
     {"Trip 27/1", kWednesday, {2027, 1, 27}, {}, "Trip", "en_GB"},
     {"Trip 27/1", kWednesday, {}, {}, "Trip 27/1"},
+    {"Trip 1/27", kWednesday, {}, {}, "Trip 1/27", "en_GB"},
     {"Trip 3/4/2027", kWednesday, {2027, 3, 4}, {}, "Trip"},
     {"Trip 3/4/2027", kWednesday, {2027, 4, 3}, {}, "Trip", "en_GB"},
     {"Launch 2027-03-05", kWednesday, {2027, 3, 5}, {}, "Launch"},
