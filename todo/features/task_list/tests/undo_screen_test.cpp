@@ -2,13 +2,16 @@
 // with real mouse and key events over a real engine.
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "auth/menu/main_menu.h"
 #include "todo/features/task_list/tests/screen_fixture.h"
 #include "todo/features/task_list/undo_actions.h"
+#include "todo/features/tasks/task_transfer.h"
 
 namespace velmora {
 namespace {
@@ -63,6 +66,30 @@ protected:
         settle();
     }
 
+    /// Clicks a control of a dialog (a window of its own) once it is shown.
+    void clickIn(const QString& key) {
+        QAbstractButton* button = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (top->isVisible() && (button = top->findChild<QAbstractButton*>(key)) &&
+                    button->isVisible()) {
+                    return true;
+                }
+            }
+            return false;
+        })) << key.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    QStringList names() const {
+        QStringList found;
+        for (const Task& task : sync->tasksFor(listId())) {
+            found.append(task.name());
+        }
+        found.sort();
+        return found;
+    }
+
     void closeMenu() {
         QMenu* menu = find<MainMenu>(QStringLiteral("list-menu"))->entries();
         menu->close();
@@ -98,6 +125,40 @@ TEST_F(UndoScreenTest, TheSnackBarOffersToUndoADelete) {
     QTest::mouseClick(snackAction(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return sync->task(listId(), rent.created()).has_value(); }));
     EXPECT_EQ(sync->task(listId(), rent.created())->name(), "Pay rent");
+}
+
+TEST_F(UndoScreenTest, TheSnackBarOffersToUndoAnImportAndAFindAndReplace) {
+    add(QStringLiteral("Pay rent"));
+    open();
+    clickEntry(menuEntry(QStringLiteral("menu-import")));
+    auto* paste = waitFor<QPlainTextEdit>(QStringLiteral("import-text"));
+    ASSERT_TRUE(paste);
+    paste->setPlainText(
+        exportTasks({Task(5, "elsewhere", "Buy milk", 1), Task(6, "elsewhere", "Split rent", 1)}));
+    clickIn(QStringLiteral("import-ok"));
+    clickIn(QStringLiteral("import-summary-ok"));
+    ASSERT_TRUE(waitUntil([&] { return snackText() == "2 tasks imported"; }))
+        << snackText().toStdString();
+    ASSERT_EQ(names(), QStringList({"Buy milk", "Pay rent", "Split rent"}));
+    ASSERT_TRUE(snackAction());
+    QTest::mouseClick(snackAction(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return names() == QStringList({"Pay rent"}); }));
+
+    add(QStringLiteral("Split rent"));
+    clickEntry(menuEntry(QStringLiteral("menu-find-replace")));
+    auto* find = waitFor<QLineEdit>(QStringLiteral("find-text"));
+    ASSERT_TRUE(find);
+    QTest::keyClicks(find, QStringLiteral("rent"));
+    QTest::keyClicks(window->findChild<QLineEdit*>(QStringLiteral("replace-text")),
+                     QStringLiteral("lease"));
+    clickIn(QStringLiteral("find-replace-preview"));
+    clickIn(QStringLiteral("find-replace-apply"));
+    ASSERT_TRUE(waitUntil([&] { return snackText() == "Changed 2 tasks"; }))
+        << snackText().toStdString();
+    ASSERT_EQ(names(), QStringList({"Pay lease", "Split lease"}));
+    ASSERT_TRUE(snackAction());
+    QTest::mouseClick(snackAction(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return names() == QStringList({"Pay rent", "Split rent"}); }));
 }
 
 TEST_F(UndoScreenTest, AnUndoInTheSnackBarTakesBackOnlyItsOwnStep) {
