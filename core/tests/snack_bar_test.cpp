@@ -76,5 +76,18 @@ TEST_F(SnackBarTest, AnActionClosesTheBarAndMayShowTheNextMessage) {
     EXPECT_TRUE(waitUntil([&] { return bar.isNull(); }));
 }
 
+TEST_F(SnackBarTest, ALongMessageWrapsBesideItsActionInANarrowWindow) {
+    _window.resize(420, 600);
+    SnackBar* bar = SnackBar::showMessage(
+        _child, QStringLiteral("Checked off “Pay the rent for the flat on the high street”"),
+        QStringLiteral("Undo"), [] {});
+    // Once the queued layout work is done too.
+    QTest::qWait(50);
+    auto* label = bar->findChild<QLabel*>();
+    EXPECT_FALSE(label->geometry().intersects(bar->actionButton()->geometry()));
+    EXPECT_GE(bar->geometry().left(), 16);
+    EXPECT_LE(bar->geometry().right(), _window.width() - 16);
+}
+
 }  // namespace
 }  // namespace velmora

@@ -23,10 +23,11 @@ SnackBar::SnackBar(QWidget* window)
     const AppTheme theme = themeOf(window->palette());
     // Inverse colours, so the bar stands out from the page in both themes.
     setStyleSheet(
-        QStringLiteral("QFrame#snack-bar { background: %1; border-radius: 6px; }"
-                       "QFrame#snack-bar QLabel { color: %2; }"
-                       "QFrame#snack-bar QPushButton { color: %3; border: none;"
-                       " padding: 0px 8px; min-height: 24px; font-weight: bold; background: transparent; }")
+        QStringLiteral(
+            "QFrame#snack-bar { background: %1; border-radius: 6px; }"
+            "QFrame#snack-bar QLabel { color: %2; }"
+            "QFrame#snack-bar QPushButton { color: %3; border: none;"
+            " padding: 0px 8px; min-height: 24px; font-weight: bold; background: transparent; }")
             .arg(theme.onSurface.name(), theme.surface.name(), theme.primaryContainer.name()));
     _label->setTextFormat(Qt::PlainText);
     _label->setWordWrap(true);
@@ -64,6 +65,8 @@ SnackBar* SnackBar::showMessage(QWidget* context, const QString& text, const QSt
     bar->_button->setCursor(Qt::PointingHandCursor);
     bar->layout()->addWidget(bar->_button);
     connect(bar->_button, &QPushButton::clicked, bar, &SnackBar::_runAction);
+    // Shown now: the layout leaves out a hidden button, and the bar would be sized without it.
+    bar->_button->show();
     bar->_place();
     return bar;
 }

@@ -9,6 +9,9 @@
 #include <QPushButton>
 
 #include "auth/menu/main_menu.h"
+#include "core/theme/app_style.h"
+#include "core/theme/app_style_sheet.h"
+#include "core/theme/app_theme.h"
 #include "todo/features/task_list/tests/screen_fixture.h"
 #include "todo/features/task_list/undo_actions.h"
 #include "todo/features/tasks/task_transfer.h"
@@ -249,6 +252,38 @@ TEST_F(UndoScreenTest, TheMenuNamesWhatUndoAndRedoWouldTakeBack) {
     EXPECT_EQ(screen()->undoActions()->undoAction()->text(), "Undo");
     clickEntry(redo);
     ASSERT_TRUE(waitUntil([&] { return isDone(rent); }));
+}
+
+// Screenshots for a person to look at: VELMORA_SCREENSHOTS=<folder>.
+TEST_F(UndoScreenTest, Screenshots) {
+    const QString folder = qEnvironmentVariable("VELMORA_SCREENSHOTS");
+    if (folder.isEmpty()) {
+        GTEST_SKIP() << "set VELMORA_SCREENSHOTS to a folder to take them";
+    }
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    app->setStyle(new AppStyle());
+    const Task rent = add(QStringLiteral("Pay the rent for the flat on the high street"));
+    for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
+        const AppTheme theme = buildAppTheme(brightness);
+        app->setPalette(theme.palette());
+        app->setStyleSheet(appStyleSheet(theme));
+        const QString shade = brightness == Brightness::Light ? "light" : "dark";
+        for (const int width : {420, 1200}) {
+            open(QStringLiteral("/"), width);
+            checkBox(rent);
+            window->grab().save(
+                QStringLiteral("%1/undo-bar-%2-%3.png").arg(folder, shade).arg(width));
+            ASSERT_TRUE(menuEntry(QStringLiteral("menu-undo")));
+            find<MainMenu>(QStringLiteral("list-menu"))
+                ->entries()
+                ->grab()
+                .save(QStringLiteral("%1/undo-menu-%2-%3.png").arg(folder, shade).arg(width));
+            closeMenu();
+            sync->uncheckTask(*sync->task(listId(), rent.created()));
+            delete window;
+            window = nullptr;
+        }
+    }
 }
 
 }  // namespace
