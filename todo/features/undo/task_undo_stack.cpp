@@ -1,5 +1,7 @@
 #include "todo/features/undo/task_undo_stack.h"
 
+#include <exception>
+
 #include "todo/features/offline/todo_sync.h"
 
 namespace velmora {
@@ -94,22 +96,27 @@ QCoro::Task<QString> TaskUndoStack::_take(bool undo) {
     _busy = true;
     emit changed();
     StepOutcome outcome;
-    if (undo) {
-        outcome = co_await step->undo(*_sync);
-    } else {
-        outcome = co_await step->redo(*_sync);
+    std::exception_ptr error;
+    try {
+        outcome = undo ? co_await step->undo(*_sync) : co_await step->redo(*_sync);
+    } catch (...) {
+        // An unforeseen failure leaves the step where it was and the stack usable.
+        error = std::current_exception();
+        outcome = {StepOutcome::Kind::failed, QString()};
     }
-    if (!self) {
-        co_return outcome.message;
+    if (self) {
+        _busy = false;
+        _settle(command, undo, outcome);
+        for (std::size_t i = 0; i < _waiting.size(); ++i) {
+            _stack.push(new Command(std::move(_waiting[i]), _waitingNumbers[i]));
+        }
+        _waiting.clear();
+        _waitingNumbers.clear();
+        emit changed();
     }
-    _busy = false;
-    _settle(command, undo, outcome);
-    for (std::size_t i = 0; i < _waiting.size(); ++i) {
-        _stack.push(new Command(std::move(_waiting[i]), _waitingNumbers[i]));
+    if (error) {
+        std::rethrow_exception(error);
     }
-    _waiting.clear();
-    _waitingNumbers.clear();
-    emit changed();
     co_return outcome.message;
 }
 

@@ -5,6 +5,7 @@
 #include <qcorotimer.h>
 #include <QTimer>
 
+#include "core/base/errors.h"
 #include "todo/features/offline/tests/sync_devices.h"
 
 namespace velmora {
@@ -15,14 +16,17 @@ using testing::Device;
 // A step whose every undo and redo ends as scripted, after `waitMs` on the event loop.
 class ScriptedStep : public UndoStep {
 public:
-    ScriptedStep(QString action, StepOutcome::Kind kind, int waitMs = 0)
-        : UndoStep(std::move(action)), _kind(kind), _waitMs(waitMs) {}
+    ScriptedStep(QString action, StepOutcome::Kind kind, int waitMs = 0, bool throws = false)
+        : UndoStep(std::move(action)), _kind(kind), _waitMs(waitMs), _throws(throws) {}
 
     QCoro::Task<StepOutcome> undo(TodoSync&) override { return _end(QStringLiteral("undone")); }
     QCoro::Task<StepOutcome> redo(TodoSync&) override { return _end(QStringLiteral("redone")); }
 
 private:
     QCoro::Task<StepOutcome> _end(QString what) {
+        if (_throws) {
+            throw StateError(QStringLiteral("the store is gone"));
+        }
         if (_waitMs > 0) {
             QTimer timer;
             timer.setSingleShot(true);
@@ -34,6 +38,7 @@ private:
 
     StepOutcome::Kind _kind;
     int _waitMs;
+    bool _throws;
 };
 
 std::unique_ptr<UndoStep> step(const char* action, StepOutcome::Kind kind = StepOutcome::Kind::done,
@@ -90,6 +95,17 @@ TEST_F(TaskUndoStackTest, AStepThatFailedStaysAndOneRefusedGoes) {
     EXPECT_EQ(_stack.count(), 2);
     EXPECT_EQ(_stack.undoAction(), "move");
     EXPECT_FALSE(_stack.canRedo());
+}
+
+TEST_F(TaskUndoStackTest, AStepThatThrowsStaysAndTheStackStaysUsable) {
+    _stack.push(step("add task"));
+    _stack.push(
+        std::make_unique<ScriptedStep>(QStringLiteral("move"), StepOutcome::Kind::done, 0, true));
+    EXPECT_THROW(awaitTask(_stack.undo()), StateError);
+    EXPECT_FALSE(_stack.busy());
+    EXPECT_TRUE(_stack.canUndo());
+    EXPECT_EQ(_stack.undoAction(), "move");
+    EXPECT_EQ(_stack.count(), 2);
 }
 
 TEST_F(TaskUndoStackTest, AnUndoMeantForOneStepDoesNothingOnceAnotherFollowed) {
