@@ -33,6 +33,10 @@ QString joined(const QString& left, const QString& right) {
     }
     const QStringView l = QStringView(left).left(leftEnd);
     const QStringView r = QStringView(right).mid(rightStart);
+    if (l.endsWith(u'(') && r.startsWith(u')')) {
+        // "Lunch (tomorrow) with Ann" leaves no empty brackets.
+        return joined(l.chopped(1).toString(), r.mid(1).toString());
+    }
     if (l.isEmpty() || r.isEmpty() || isPunctuation(r.front())) {
         return l.toString() + r.toString();
     }

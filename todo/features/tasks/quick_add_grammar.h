@@ -92,6 +92,7 @@ private:
     std::optional<RepeatFound> _namedDaysRepeat(qsizetype i) const;
     std::optional<RepeatFound> _afterRepeat(qsizetype i) const;
     std::optional<RepeatFound> _pluralWeekdays(qsizetype i) const;
+    qsizetype _ofTheMonth(qsizetype i) const;
     RepeatFound _withTail(RepeatFound found) const;
     std::optional<QList<qint64>> _weekdayList(qsizetype i, qsizetype* end, bool pluralOnly) const;
     /// Days of the month joined by "and"; `strict` takes only ordinals in digits ("1st", "1.").

@@ -130,6 +130,10 @@ std::optional<RepeatFound> QuickAddGrammar::_countedRepeat(qsizetype i) const {
     if (const auto other = _words.match(i, Lex::other)) {
         plan.count = 2;
         at = other->end;
+    } else if (const auto nth = _dayNumber(i); nth && nth->ordinal && nth->day >= 1) {
+        // "every 3rd week": an ordinal before a unit counts the interval.
+        plan.count = nth->day;
+        at = nth->end;
     } else if (const auto count = _count(i, &at)) {
         plan.count = *count;
     }
@@ -182,6 +186,10 @@ std::optional<RepeatFound> QuickAddGrammar::_weekdayRepeat(qsizetype i) const {
     if (const auto other = _words.match(i, Lex::other)) {
         plan.count = 2;
         at = other->end;
+    } else if (const auto nth = _dayNumber(i); nth && nth->ordinal && nth->day >= 1) {
+        // "every 3rd friday" as "every other friday": the model has no nth weekday of a month.
+        plan.count = nth->day;
+        at = nth->end;
     }
     qsizetype end = at;
     const auto days = _weekdayList(at, &end, false);
@@ -213,9 +221,23 @@ std::optional<RepeatFound> QuickAddGrammar::_namedDaysRepeat(qsizetype i) const 
     if (const auto days = _monthDayList(i, &end, true)) {
         plan.unit = QuickAddUnit::month;
         plan.monthDays = *days;
-        return RepeatFound{end, plan};
+        return RepeatFound{_ofTheMonth(end), plan};
     }
     return std::nullopt;
+}
+
+qsizetype QuickAddGrammar::_ofTheMonth(qsizetype i) const {
+    // "every 1st of the month" says no more than "every 1st"; the words go with the phrase.
+    const auto of = _words.match(i, Lex::of);
+    if (!of) {
+        return i;
+    }
+    qsizetype at = of->end;
+    if (const auto the = _words.match(at, Lex::on)) {
+        at = the->end;
+    }
+    const auto unit = _words.match(at, Lex::unit);
+    return unit && QuickAddUnit(unit->entry->value) == QuickAddUnit::month ? unit->end : i;
 }
 
 std::optional<RepeatFound> QuickAddGrammar::_afterRepeat(qsizetype i) const {
