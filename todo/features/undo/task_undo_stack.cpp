@@ -98,7 +98,12 @@ QCoro::Task<QString> TaskUndoStack::_take(bool undo) {
     StepOutcome outcome;
     std::exception_ptr error;
     try {
-        outcome = undo ? co_await step->undo(*_sync) : co_await step->redo(*_sync);
+        // Two statements: GCC 12 mishandles a co_await inside a conditional expression.
+        if (undo) {
+            outcome = co_await step->undo(*_sync);
+        } else {
+            outcome = co_await step->redo(*_sync);
+        }
     } catch (...) {
         // An unforeseen failure leaves the step where it was and the stack usable.
         error = std::current_exception();
