@@ -209,6 +209,10 @@ void BM_UndoFindAndReplace(benchmark::State& state) {
         finish(stack->undo());
         screen.paint();
         state.PauseTiming();
+        if (screen.sync->task(kList, chosen.first().created())->name() != chosen.first().name()) {
+            state.SkipWithError("the undo did not take the names back");
+            break;
+        }
         screen.drain();
         finish(stack->redo());
         screen.paint();
