@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "auth/menu/main_menu.h"
+#include "core/tests/support/reference_server.h"
 #include "core/theme/app_style.h"
 #include "core/theme/app_style_sheet.h"
 #include "core/theme/app_theme.h"
@@ -252,6 +253,38 @@ TEST_F(UndoScreenTest, TheMenuNamesWhatUndoAndRedoWouldTakeBack) {
     EXPECT_EQ(screen()->undoActions()->undoAction()->text(), "Undo");
     clickEntry(redo);
     ASSERT_TRUE(waitUntil([&] { return isDone(rent); }));
+}
+
+TEST_F(UndoScreenTest, TheSnackBarOffersToUndoAMove) {
+    // A signed-in engine in place of the guest's, which cannot move tasks.
+    sync->dispose();
+    ReferenceServer server;
+    startEngine(QStringLiteral("ana"), server.baseUrl(),
+                server.registerUser(QStringLiteral("ana@example.com")));
+    const QString work = sync->currentListId(*sync->createList(QStringLiteral("Work")));
+    awaitTask(sync->sync());
+    const QString workId = sync->currentListId(work);
+    const QString home = sync->defaultListId().value_or(QString());
+    ASSERT_NE(workId, work) << "the list did not reach the server";
+    const Task report = sync->newTask(home).withName("Report");
+    sync->save({report});
+    awaitTask(sync->sync());
+    open();
+    settle();
+
+    clickPart(QStringLiteral("task-%1").arg(report.created()));
+    clickButton(QStringLiteral("details-move"));
+    auto* target = waitFor<QPushButton>(QStringLiteral("move-to-") + workId);
+    ASSERT_TRUE(target);
+    QTest::mouseClick(target, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return snackText() == "Moved to “Work”"; }, 10000))
+        << snackText().toStdString();
+    ASSERT_FALSE(sync->task(home, report.created()));
+    ASSERT_TRUE(snackAction());
+    QTest::mouseClick(snackAction(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return sync->task(home, report.created()).has_value(); }, 10000));
+    EXPECT_TRUE(sync->tasksFor(workId).isEmpty());
+    EXPECT_EQ(sync->task(home, report.created())->name(), "Report");
 }
 
 // Screenshots for a person to look at: VELMORA_SCREENSHOTS=<folder>.
