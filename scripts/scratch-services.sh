@@ -48,10 +48,11 @@ start_scratch_postgres() {
 
 # Starts one velmora_server on a free port of 127.0.0.1 on the database; appends its port to
 # server_ports. Behind a balancer every connection comes from one address, so the limit of
-# connections per address is raised.
+# connections per address is raised, and the balancer names the client for sign-in back-off.
 start_server_instance() {
   local db=$1 n=${#scratch_pids[@]} line
   "$server_bin" --host 127.0.0.1 --port 0 --db "$db" --connections-per-address 4096 \
+    --trusted-proxy 127.0.0.1 \
     >"$scratch/server-$n.out" 2>"$scratch/server-$n.log" &
   scratch_pids+=($!)
   for _ in $(seq 100); do
@@ -70,7 +71,7 @@ start_balancer() {
   balancer_port=$(free_port)
   {
     printf 'global\n  maxconn 4096\n'
-    printf 'defaults\n  mode http\n  timeout connect 5s\n  timeout client 120s\n'
+    printf 'defaults\n  mode http\n  option forwardfor\n  timeout connect 5s\n  timeout client 120s\n'
     printf '  timeout server 120s\n  timeout check 10s\n  retries 3\n  option redispatch\n'
     printf 'frontend api\n  bind 127.0.0.1:%s\n  default_backend velmora\n' "$balancer_port"
     printf 'backend velmora\n  balance roundrobin\n  option httpchk GET /health\n'

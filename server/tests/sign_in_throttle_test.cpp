@@ -99,6 +99,40 @@ TEST_P(SignInAttack, FortyWrongPasswordsAreThrottledWhileOthersAreServed) {
     EXPECT_EQ(client(ann).get("/v1/me").status, 200);
 }
 
+// Behind a load balancer every connection comes from the balancer: the address that backs off
+// must be the client's, which only a trusted balancer may name, in the last entry it added.
+TEST(SignInThrottleAddresses, ATrustedBalancerNamesTheClient) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int otherClient;
+    };
+    const Case cases[] = {{{"--trusted-proxy", "127.0.0.1"}, 200}, {{}, 429}};
+    for (const auto& [arguments, otherClient] : cases) {
+        ServerProcess server({}, arguments);
+        registerAccount(server.port(), "carol@example.com");
+        httplib::Client client("127.0.0.1", server.port());
+        const auto login = [&](const std::string& email, const std::string& password,
+                               const std::string& forwardedFor) {
+            const Json body{{"email", email}, {"password", password}};
+            return client
+                .Post("/api/v1/auth/login", {{"X-Forwarded-For", forwardedFor}}, body.dump(),
+                      "application/json")
+                ->status;
+        };
+        // Five accounts, one failure each, from one client: that client backs off.
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(
+                login("user" + std::to_string(i) + "@example.com", "wrong password", "10.0.0.1"),
+                401);
+        }
+        const auto trusted = arguments.empty() ? "untrusted" : "trusted";
+        EXPECT_EQ(login("carol@example.com", testPassword, "10.0.0.2"), otherClient) << trusted;
+        EXPECT_EQ(login("carol@example.com", testPassword, "10.0.0.1"), 429) << trusted;
+        // An entry the client wrote itself before the balancer's changes nothing.
+        EXPECT_EQ(login("carol@example.com", testPassword, "10.0.0.2, 10.0.0.1"), 429) << trusted;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, SignInAttack, bothStores(), storeName);
 
 }  // namespace
