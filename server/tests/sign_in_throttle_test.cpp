@@ -71,6 +71,7 @@ TEST_P(SignInAttack, FortyWrongPasswordsAreThrottledWhileOthersAreServed) {
     const auto ann = signUp("ann");
     const auto bob = signUp("bob");
     const Json wrong{{"email", "ann@example.com"}, {"password", "not the password"}};
+    const auto residentBefore = server.residentKiB();
     std::vector<int> statuses;
     httplib::Client attacker("127.0.0.1", server.port());
     attacker.set_read_timeout(30, 0);
@@ -90,6 +91,7 @@ TEST_P(SignInAttack, FortyWrongPasswordsAreThrottledWhileOthersAreServed) {
         EXPECT_EQ(client(bob).get("/v1/me").status, 200);
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
     }
+    EXPECT_LT(server.residentKiB(), residentBefore + 20 * 1024);
     EXPECT_EQ(std::count(statuses.begin(), statuses.begin() + 5, 401), 5);
     EXPECT_EQ(std::count(statuses.begin() + 5, statuses.end(), 429), 35);
     // The right password is refused too during the back-off.
