@@ -108,7 +108,12 @@ TEST(SignInThrottleAddresses, ATrustedBalancerNamesTheClient) {
         std::vector<std::string> arguments;
         int otherClient;
     };
-    const Case cases[] = {{{"--trusted-proxy", "127.0.0.1"}, 200}, {{}, 429}};
+    const Case cases[] = {
+        {{"--trusted-proxy", "127.0.0.1"}, 200},
+        // Dual-stack: the balancer's IPv4 address comes as ::ffff:127.0.0.1.
+        {{"--host", "::", "--public", "--trusted-proxy", "127.0.0.1"}, 200},
+        {{}, 429},
+    };
     for (const auto& [arguments, otherClient] : cases) {
         ServerProcess server({}, arguments);
         registerAccount(server.port(), "carol@example.com");
