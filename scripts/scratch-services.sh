@@ -58,7 +58,8 @@ start_server_instance() {
     >"$scratch/server-$n.out" 2>"$scratch/server-$n.log" &
   scratch_pids+=($!)
   for _ in $(seq 100); do
-    line=$(head -n 1 "$scratch/server-$n.out")
+    # The server may not have made its output file yet.
+    line=$(head -n 1 "$scratch/server-$n.out" 2>/dev/null || true)
     [ -n "$line" ] && break
     sleep 0.1
   done
