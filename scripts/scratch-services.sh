@@ -10,11 +10,13 @@ start_scratch_folder() {
   trap stop_scratch_services EXIT
 }
 
-# A port of 127.0.0.1 that nothing listens on.
+# A port of 127.0.0.1 that nothing listens on, below the range the kernel gives outgoing
+# connections (their local ports can't be bound either, and a connect can't see them).
 free_port() {
-  local port
+  local port low
+  low=$(cut -f1 /proc/sys/net/ipv4/ip_local_port_range 2>/dev/null || echo 32768)
   while :; do
-    port=$((20000 + RANDOM % 40000))
+    port=$((10000 + RANDOM % (low - 10000)))
     (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || { echo "$port"; return; }
   done
 }
@@ -48,14 +50,16 @@ start_scratch_postgres() {
 
 # Starts one velmora_server on a free port of 127.0.0.1 on the database; appends its port to
 # server_ports. Behind a balancer every connection comes from one address, so the limit of
-# connections per address is raised.
+# connections per address is raised, and the balancer names the client for sign-in back-off.
 start_server_instance() {
   local db=$1 n=${#scratch_pids[@]} line
   "$server_bin" --host 127.0.0.1 --port 0 --db "$db" --connections-per-address 4096 \
+    --trusted-proxy 127.0.0.1 \
     >"$scratch/server-$n.out" 2>"$scratch/server-$n.log" &
   scratch_pids+=($!)
   for _ in $(seq 100); do
-    line=$(head -n 1 "$scratch/server-$n.out")
+    # The server may not have made its output file yet.
+    line=$(head -n 1 "$scratch/server-$n.out" 2>/dev/null || true)
     [ -n "$line" ] && break
     sleep 0.1
   done
@@ -64,13 +68,25 @@ start_server_instance() {
 }
 
 # HAProxy on a free port in front of the instances of server_ports: round robin, each checked
-# with GET /health. Sets balancer_port.
+# with GET /health. Sets balancer_port. A port taken between the check and the bind is
+# tried again with another.
 start_balancer() {
+  local attempt
+  for attempt in 1 2 3 4 5; do
+    start_balancer_once && return 0
+    kill "${scratch_pids[-1]}" 2>/dev/null || true
+    unset 'scratch_pids[-1]'
+  done
+  echo "HAProxy did not answer: $(cat "$scratch/haproxy.log")" >&2
+  return 1
+}
+
+start_balancer_once() {
   local i=0
   balancer_port=$(free_port)
   {
     printf 'global\n  maxconn 4096\n'
-    printf 'defaults\n  mode http\n  timeout connect 5s\n  timeout client 120s\n'
+    printf 'defaults\n  mode http\n  option forwardfor\n  timeout connect 5s\n  timeout client 120s\n'
     printf '  timeout server 120s\n  timeout check 10s\n  retries 3\n  option redispatch\n'
     printf 'frontend api\n  bind 127.0.0.1:%s\n  default_backend velmora\n' "$balancer_port"
     printf 'backend velmora\n  balance roundrobin\n  option httpchk GET /health\n'
@@ -83,9 +99,9 @@ start_balancer() {
   scratch_pids+=($!)
   for _ in $(seq 100); do
     curl -fs "http://127.0.0.1:$balancer_port/health" >/dev/null && return 0
+    kill -0 "${scratch_pids[-1]}" 2>/dev/null || return 1
     sleep 0.1
   done
-  echo "HAProxy did not answer: $(cat "$scratch/haproxy.log")" >&2
   return 1
 }
 

@@ -45,6 +45,7 @@ HttpLimits httpLimits(const ServerOptions& options) {
     limits.headTimeout = std::chrono::seconds(options.headTimeoutSeconds);
     limits.bodyTimeout = std::chrono::seconds(options.bodyTimeoutSeconds);
     limits.connectionsPerAddress = static_cast<std::size_t>(options.connectionsPerAddress);
+    limits.trustedProxies = options.trustedProxies;
     return limits;
 }
 

@@ -1,5 +1,6 @@
 #include "server/server_options.h"
 
+#include <boost/asio/ip/address.hpp>
 #include <charconv>
 #include <cstdlib>
 #include <stdexcept>
@@ -41,6 +42,16 @@ int parseCount(const std::string& name, const std::string& text, int most) {
     return value;
 }
 
+/// An IP address in the form the server compares peers in.
+std::string parseAddress(const std::string& name, const std::string& text) {
+    boost::system::error_code error;
+    const auto address = boost::asio::ip::make_address(text, error);
+    if (error) {
+        throw std::invalid_argument(name + " needs an IP address, not " + text);
+    }
+    return address.to_string();
+}
+
 }  // namespace
 
 const char* const serverUsage =
@@ -64,6 +75,9 @@ const char* const serverUsage =
     "  --body-timeout S    seconds to send a request's body (default 60)\n"
     "  --connections-per-address N\n"
     "                      open connections allowed from one address (default 64)\n"
+    "  --trusted-proxy ADDRESS\n"
+    "                      a load balancer whose X-Forwarded-For names the client\n"
+    "                      (may be given more than once)\n"
     "  --backup FILE       copy the database to FILE, consistently even while a server\n"
     "                      runs on it, and exit\n"
     "  -h, --help          show this help and exit\n"
@@ -103,6 +117,8 @@ ServerOptions parseServerOptions(const std::vector<std::string>& arguments) {
             options.bodyTimeoutSeconds = parseCount(name, value(), 3600);
         } else if (name == "--connections-per-address") {
             options.connectionsPerAddress = parseCount(name, value(), 1000000);
+        } else if (name == "--trusted-proxy") {
+            options.trustedProxies.push_back(parseAddress(name, value()));
         } else if (name == "--public") {
             options.allowPublic = true;
         } else if (name == "--help" || name == "-h") {

@@ -18,6 +18,8 @@ struct ServerOptions {
     int bodyTimeoutSeconds = 60;
     /// Open connections allowed from one address.
     int connectionsPerAddress = 64;
+    /// Load balancers whose X-Forwarded-For names the client (for sign-in throttling).
+    std::vector<std::string> trustedProxies;
     bool showHelp = false;
     /// PEM files; when both are set the server speaks HTTPS only.
     std::string tlsCertificatePath;

@@ -10,6 +10,7 @@
 #include "auth/screens/login_screen.h"
 #include "auth/screens/register_screen.h"
 #include "auth/session/session_providers.h"
+#include "core/api/api_exception.h"
 #include "core/api/api_providers.h"
 #include "core/router/router_view.h"
 #include "core/tests/support/await_task.h"
@@ -150,6 +151,23 @@ TEST_F(AccountScreensTest, WrongPasswordShowsServerMessageThenRightOneGoesHome) 
     click("login-submit");
     ASSERT_TRUE(waitUntil([&] { return router.location().path() == QStringLiteral("/"); }));
     EXPECT_EQ(container.read(authProvider).user->email(), QStringLiteral("gil@example.com"));
+}
+
+TEST_F(AccountScreensTest, SignInDuringTheServersBackOffShowsItsWait) {
+    registerAccount(QStringLiteral("hal@example.com"));
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        EXPECT_THROW(
+            awaitTask(container.notifier(authProvider)
+                          .login(QStringLiteral("hal@example.com"), QStringLiteral("nope"))),
+            ApiException);
+    }
+    type("login-email", QStringLiteral("hal@example.com"));
+    type("login-password", password);
+    click("login-submit");
+    ASSERT_TRUE(waitUntil([&] { return find<QLabel>("login-error")->isVisible(); }));
+    EXPECT_EQ(find<QLabel>("login-error")->text(),
+              QStringLiteral("Too many attempts. Try again in 1 minute."));
+    EXPECT_EQ(router.location().path(), QStringLiteral("/login"));
 }
 
 TEST_F(AccountScreensTest, SignUpChecksEachField) {

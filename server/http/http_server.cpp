@@ -91,7 +91,12 @@ struct HttpServer::Engine {
         if (error) {
             return;
         }
-        auto address = peer.address().to_string();
+        // An IPv4 client of a dual-stack socket is named as itself, as in --trusted-proxy.
+        auto ip = peer.address();
+        if (ip.is_v6() && ip.to_v6().is_v4_mapped()) {
+            ip = boost::asio::ip::make_address_v4(boost::asio::ip::v4_mapped, ip.to_v6());
+        }
+        auto address = ip.to_string();
         if (!connections.admit(address)) {
             socket.close(error);
             return;

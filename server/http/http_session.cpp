@@ -10,11 +10,14 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
+#include <boost/range/iterator_range.hpp>
 #include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <type_traits>
+
+#include "server/http/forwarded_for.h"
 
 namespace velmora::server {
 namespace {
@@ -180,7 +183,12 @@ private:
         _request.method = std::string(view(head.method_string()));
         splitTarget(view(head.target()), _request);
         _request.authorization = std::string(view(head[http::field::authorization]));
-        _request.remoteAddress = _address;
+        std::vector<std::string_view> forwardedFor;
+        for (const auto& field : boost::make_iterator_range(head.equal_range("X-Forwarded-For"))) {
+            forwardedFor.push_back(view(field.value()));
+        }
+        _request.remoteAddress =
+            clientAddress(_address, forwardedFor, _context.limits.trustedProxies);
         _keepAlive = head.keep_alive();
         _expectsContinue = beast::iequals(head[http::field::expect], "100-continue");
         if (static_cast<std::size_t>(std::distance(head.begin(), head.end())) >

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "server/http/connection_registry.h"
 #include "server/http/request_dispatcher.h"
@@ -21,6 +22,8 @@ struct HttpLimits {
     std::size_t headBytes = 16 * 1024;
     std::size_t headFields = 100;
     std::size_t connectionsPerAddress = 64;
+    /// Peers whose X-Forwarded-For names the client; see clientAddress.
+    std::vector<std::string> trustedProxies;
 };
 
 /// What every connection shares; outlives them all.

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "server/http/http_replies.h"
+#include "server/storage/store.h"
 
 namespace velmora::server {
 namespace {
@@ -40,11 +41,12 @@ HttpResponse RequestDispatcher::handle(HttpRequest& request, Clock::time_point r
         match->first->handler(request, response);
     } catch (const ApiError& error) {
         sendError(response, error);
+    } catch (const StoreBusy& e) {
+        logInternal("database busy", e.what());
+        sendError(response, ApiError(503, "server_busy", "The server is busy. Try again shortly.",
+                                     Json{{"retryAfter", 1}}));
     } catch (const std::exception& e) {
-        {
-            std::lock_guard lock(_logMutex);
-            std::fprintf(_log, "internal error: %s\n", e.what());
-        }
+        logInternal("internal error", e.what());
         sendError(response, ApiError(500, "internal_error", "Something went wrong on the server."));
     } catch (...) {
         sendError(response, ApiError(500, "internal_error", "Something went wrong on the server."));
@@ -61,6 +63,11 @@ HttpResponse RequestDispatcher::refuse(const ApiError& error, const std::string&
     logLine(method.empty() ? "-" : method, path.empty() ? "-" : percentDecoded(path),
             response.status, received);
     return response;
+}
+
+void RequestDispatcher::logInternal(const char* what, const char* detail) {
+    std::lock_guard lock(_logMutex);
+    std::fprintf(_log, "%s: %s\n", what, detail);
 }
 
 void RequestDispatcher::logLine(const std::string& method, const std::string& path, int status,

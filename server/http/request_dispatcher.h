@@ -37,6 +37,8 @@ public:
                  Clock::time_point received);
 
 private:
+    void logInternal(const char* what, const char* detail);
+
     Router _router;
     TokenCheck _tokenCheck;
     std::FILE* _log;

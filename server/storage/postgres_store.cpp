@@ -51,15 +51,15 @@ protected:
             try {
                 runOnce(writing, work);
                 return;
-            } catch (const pqxx::transaction_rollback&) {
+            } catch (const pqxx::transaction_rollback& e) {
                 // Serialization failure or deadlock: the database rolled the transaction back.
                 if (attempt == maxAttempts) {
-                    throw;
+                    throw StoreBusy(e.what());
                 }
-            } catch (const pqxx::broken_connection&) {
+            } catch (const pqxx::broken_connection& e) {
                 // Lost before commit (a lost commit is pqxx::in_doubt_error, not retried).
                 if (attempt == maxAttempts) {
-                    throw;
+                    throw StoreBusy(e.what());
                 }
             }
             pauseBeforeRetry(attempt);

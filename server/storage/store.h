@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -13,6 +14,13 @@
 #include "server/model.h"
 
 namespace velmora::server {
+
+/// The database could not finish a transaction for now (its retries used up, or no connection);
+/// answered 503 so that clients try again later.
+class StoreBusy : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 /// The data access of one transaction. Every change a request makes goes through one of these,
 /// so a request's changes are stored together or not at all.

@@ -81,17 +81,6 @@ private:
     std::string _received;
 };
 
-std::size_t residentKiB(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::stoul(line.substr(6));
-        }
-    }
-    return 0;
-}
-
 std::size_t countOf(const std::string& text, const std::string& part) {
     std::size_t count = 0;
     for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
@@ -105,7 +94,7 @@ protected:
     void start(std::vector<std::string> arguments = {}) {
         server = std::make_unique<ServerProcess>(std::string(), std::move(arguments));
         bob = registerAccount(server->port(), "bob@example.com");
-        rssBefore = residentKiB(server->pid());
+        rssBefore = server->residentKiB();
     }
 
     /// A signed-in user's request is answered within a second.
@@ -116,7 +105,7 @@ protected:
     }
 
     void expectMemoryBounded(std::size_t growthKiB) {
-        const auto now = residentKiB(server->pid());
+        const auto now = server->residentKiB();
         EXPECT_LT(now, rssBefore + growthKiB) << "from " << rssBefore << " KiB to " << now;
     }
 
@@ -151,6 +140,7 @@ TEST_F(AttackTest, SlowSendersAreCutOffWhileOthersAreServed) {
         expectServed();
         std::this_thread::sleep_for(200ms);
     }
+    expectMemoryBounded(20 * 1024);
     for (auto& peer : slow) {
         EXPECT_TRUE(peer->closedWithin(3s));
     }
@@ -247,6 +237,7 @@ TEST_F(AttackTest, AMalformedRequestClosesTheConnection) {
     }
     EXPECT_EQ(listCount(), 1u);
     expectServed();
+    expectMemoryBounded(20 * 1024);
 }
 
 TEST_F(AttackTest, BodyFloodsAreRefusedBeforeTheyAreRead) {

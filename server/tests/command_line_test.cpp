@@ -27,6 +27,10 @@ TEST(CommandLine, OptionsAreRead) {
     EXPECT_EQ(parseServerOptions({"--backup", "/tmp/copy.db"}).backupPath, "/tmp/copy.db");
     EXPECT_EQ(defaults.sessionDays, 90);
     EXPECT_EQ(parseServerOptions({"--session-days", "7"}).sessionDays, 7);
+    EXPECT_EQ(
+        parseServerOptions({"--trusted-proxy", "10.0.0.5", "--trusted-proxy", "2001:DB8::0001"})
+            .trustedProxies,
+        (std::vector<std::string>{"10.0.0.5", "2001:db8::1"}));
     for (const std::vector<std::string>& bad : {std::vector<std::string>{"--port", "70000"},
                                                 {"--port"},
                                                 {"--listen", "8787"},
@@ -36,6 +40,7 @@ TEST(CommandLine, OptionsAreRead) {
                                                 {"--session-days", "0"},
                                                 {"--session-days", "1.5"},
                                                 {"--session-days", "forever"},
+                                                {"--trusted-proxy", "balancer.example.org"},
                                                 {"--wat"}}) {
         EXPECT_THROW(parseServerOptions(bad), std::invalid_argument);
     }

@@ -98,6 +98,22 @@ TEST_P(ConnectionsTest, ARequestCutShortChangesNothing) {
     EXPECT_EQ(sync(ann)["tasks"].size(), 0u);
 }
 
+// An answer whose head and body left in separate writes waited for the client's delayed
+// acknowledgement, about 40 ms per request on a kept-alive connection.
+TEST_P(ConnectionsTest, AnswersOnAKeptAliveConnectionAreNotHeldBack) {
+    httplib::Client kept("127.0.0.1", server.port());
+    kept.set_keep_alive(true);
+    const httplib::Headers headers{{"Authorization", "Bearer " + ann.token}};
+    ASSERT_EQ(kept.Get("/api/v1/me", headers)->status, 200);
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < 50; ++i) {
+        const auto result = kept.Get("/api/v1/me", headers);
+        ASSERT_TRUE(result);
+        ASSERT_EQ(result->status, 200);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, ConnectionsTest, bothStores(), storeName);
 
 }  // namespace

@@ -149,6 +149,54 @@ TEST_F(Instances, TransactionsTheDatabaseRollsBackAreRetried) {
     EXPECT_EQ(answer["preferences"], (Json{{"historydays", 30}}));
 }
 
+// Serialization failures raised by the database on the first writes of a request: a few are
+// retried until the request goes through whole; more than the server retries give 503, never
+// 500, and store nothing.
+TEST_F(Instances, SerializationFailuresAreRetriedAWhileThenAnsweredBusy) {
+    const auto ann = registerAccount(first.port(), "ann@example.com");
+    execSql(database, R"(
+        CREATE TABLE injected (failures INTEGER NOT NULL);
+        INSERT INTO injected VALUES (0);
+        CREATE FUNCTION fail_writes() RETURNS trigger LANGUAGE plpgsql AS $$
+        BEGIN
+          -- A sequence is not rolled back with the failed transaction.
+          IF nextval('failed') <= (SELECT failures FROM injected) THEN
+            RAISE EXCEPTION 'injected failure' USING ERRCODE = 'serialization_failure';
+          END IF;
+          RETURN NEW;
+        END $$;
+        CREATE TRIGGER fail_writes BEFORE INSERT OR UPDATE ON tasks
+          FOR EACH ROW EXECUTE FUNCTION fail_writes();)");
+    struct Case {
+        int failures;
+        int status;
+    };
+    std::int64_t created = 0;
+    for (const auto& [failures, status] : {Case{3, 200}, Case{1000, 503}}) {
+        execSql(database,
+                "DROP SEQUENCE IF EXISTS failed; CREATE SEQUENCE failed; UPDATE injected "
+                "SET failures = " +
+                    std::to_string(failures));
+        Json tasks = Json::array();
+        for (int i = 0; i < 3; ++i) {
+            tasks.push_back(taskJson(ann.defaultListId, ++created, "task"));
+        }
+        const auto reply =
+            ApiClient(first.port(), ann.token).post("/v1/todo/changes", Json{{"tasks", tasks}});
+        EXPECT_EQ(reply.status, status) << failures << ": " << reply.text;
+        if (status == 503) {
+            EXPECT_EQ(reply.errorCode(), "server_busy");
+            EXPECT_EQ(reply.retryAfter, "1");
+        }
+    }
+    execSql(database, "DROP TRIGGER fail_writes ON tasks");
+    const auto stored = ApiClient(second.port(), ann.token).get("/v1/todo/sync").body["tasks"];
+    ASSERT_EQ(stored.size(), 3u) << stored.dump();
+    for (const auto& task : stored) {
+        EXPECT_LE(task["created"].get<std::int64_t>(), 3);
+    }
+}
+
 TEST_F(Instances, HealthFollowsTheDatabase) {
     for (const auto* server : {&first, &second}) {
         EXPECT_EQ(healthStatus(server->port()), 200);

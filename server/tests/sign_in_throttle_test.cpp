@@ -71,6 +71,7 @@ TEST_P(SignInAttack, FortyWrongPasswordsAreThrottledWhileOthersAreServed) {
     const auto ann = signUp("ann");
     const auto bob = signUp("bob");
     const Json wrong{{"email", "ann@example.com"}, {"password", "not the password"}};
+    const auto residentBefore = server.residentKiB();
     std::vector<int> statuses;
     httplib::Client attacker("127.0.0.1", server.port());
     attacker.set_read_timeout(30, 0);
@@ -90,6 +91,7 @@ TEST_P(SignInAttack, FortyWrongPasswordsAreThrottledWhileOthersAreServed) {
         EXPECT_EQ(client(bob).get("/v1/me").status, 200);
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
     }
+    EXPECT_LT(server.residentKiB(), residentBefore + 20 * 1024);
     EXPECT_EQ(std::count(statuses.begin(), statuses.begin() + 5, 401), 5);
     EXPECT_EQ(std::count(statuses.begin() + 5, statuses.end(), 429), 35);
     // The right password is refused too during the back-off.
@@ -97,6 +99,45 @@ TEST_P(SignInAttack, FortyWrongPasswordsAreThrottledWhileOthersAreServed) {
         "/v1/auth/login", Json{{"email", "ann@example.com"}, {"password", testPassword}});
     EXPECT_EQ(right.status, 429);
     EXPECT_EQ(client(ann).get("/v1/me").status, 200);
+}
+
+// Behind a load balancer every connection comes from the balancer: the address that backs off
+// must be the client's, which only a trusted balancer may name, in the last entry it added.
+TEST(SignInThrottleAddresses, ATrustedBalancerNamesTheClient) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int otherClient;
+    };
+    const Case cases[] = {
+        {{"--trusted-proxy", "127.0.0.1"}, 200},
+        // Dual-stack: the balancer's IPv4 address comes as ::ffff:127.0.0.1.
+        {{"--host", "::", "--public", "--trusted-proxy", "127.0.0.1"}, 200},
+        {{}, 429},
+    };
+    for (const auto& [arguments, otherClient] : cases) {
+        ServerProcess server({}, arguments);
+        registerAccount(server.port(), "carol@example.com");
+        httplib::Client client("127.0.0.1", server.port());
+        const auto login = [&](const std::string& email, const std::string& password,
+                               const std::string& forwardedFor) {
+            const Json body{{"email", email}, {"password", password}};
+            return client
+                .Post("/api/v1/auth/login", {{"X-Forwarded-For", forwardedFor}}, body.dump(),
+                      "application/json")
+                ->status;
+        };
+        // Five accounts, one failure each, from one client: that client backs off.
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(
+                login("user" + std::to_string(i) + "@example.com", "wrong password", "10.0.0.1"),
+                401);
+        }
+        const auto trusted = arguments.empty() ? "untrusted" : "trusted";
+        EXPECT_EQ(login("carol@example.com", testPassword, "10.0.0.2"), otherClient) << trusted;
+        EXPECT_EQ(login("carol@example.com", testPassword, "10.0.0.1"), 429) << trusted;
+        // An entry the client wrote itself before the balancer's changes nothing.
+        EXPECT_EQ(login("carol@example.com", testPassword, "10.0.0.2, 10.0.0.1"), 429) << trusted;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, SignInAttack, bothStores(), storeName);

@@ -20,6 +20,7 @@ Reply toReply(const httplib::Result& result) {
     reply.status = result->status;
     reply.text = result->body;
     reply.contentType = result->get_header_value("Content-Type");
+    reply.retryAfter = result->get_header_value("Retry-After");
     try {
         reply.body = reply.text.empty() ? Json() : parseJson(reply.text);
     } catch (const JsonSyntaxError&) {

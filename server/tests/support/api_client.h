@@ -14,6 +14,7 @@ struct Reply {
     int status = 0;
     std::string text;
     std::string contentType;
+    std::string retryAfter;
     Json body;  // null when the text is empty or not JSON
 
     /// The "code" of an error answer, or empty text.

@@ -143,6 +143,17 @@ ServerProcess::~ServerProcess() {
     std::filesystem::remove_all(_folder, ignored);
 }
 
+std::size_t ServerProcess::residentKiB() const {
+    std::ifstream status("/proc/" + std::to_string(_pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stoul(line.substr(6));
+        }
+    }
+    return 0;
+}
+
 std::string ServerProcess::logText() const {
     std::ifstream file(_folder + "/server.log");
     return std::string(std::istreambuf_iterator<char>(file), {});

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ public:
     /// What the server wrote to stderr: its request log.
     std::string logText() const;
     pid_t pid() const { return _pid; }
+    /// The process's resident memory (VmRSS), to check what an attack costs.
+    std::size_t residentKiB() const;
 
     /// Sends SIGTERM and waits; gives the exit status, or -1 when the process did not exit
     /// normally.
