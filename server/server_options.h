@@ -19,6 +19,7 @@ struct ServerOptions {
     /// Open connections allowed from one address.
     int connectionsPerAddress = 64;
     bool showHelp = false;
+    bool showVersion = false;
     /// PEM files; when both are set the server speaks HTTPS only.
     std::string tlsCertificatePath;
     std::string tlsKeyPath;
