@@ -1,6 +1,8 @@
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QWindow>
 
 #include "todo/features/task_list/filter_sheet.h"
 #include "todo/features/task_list/task_editor.h"
@@ -78,6 +80,46 @@ TEST_F(TaskListScreenTest, NTypedIntoTheSearchFieldStaysThere) {
     QTest::keyClicks(search, QStringLiteral("n+"));
     settle();
     EXPECT_EQ(search->text(), "n+");
+    EXPECT_EQ(window->findChild<TaskEditor*>(), nullptr);
+}
+
+// Keys pressed on the window as the window system sends them: Qt hands each to the window's
+// focus widget, also while the window waits to be made active again.
+void typeInto(QWindow* window, const char* text) {
+    for (const char* letter = text; *letter; ++letter) {
+        QTest::keyClick(window, *letter);
+    }
+}
+
+TEST_F(TaskListScreenTest, SearchTypedRightAfterADeleteFromTheDetailsStaysInTheField) {
+    const Task rent = add(QStringLiteral("Pay rent"));
+    add(QStringLiteral("Buy milk"));
+    open(QStringLiteral("/"), 1000);
+    clickPart(taskKeyOf(rent));
+    auto* remove = waitFor<QAbstractButton>(QStringLiteral("details-delete"));
+    ASSERT_TRUE(remove);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    auto* confirm = waitFor<QAbstractButton>(QStringLiteral("confirm-delete-task"));
+    ASSERT_TRUE(confirm);
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !sync->task(listId(), rent.created()); }));
+
+    // The confirmation has closed; the window manager has not made the window active again yet,
+    // so no widget has the focus while the user goes on typing.
+    QWindow* handle = window->windowHandle();
+    QTest::keyClick(handle, Qt::Key_F, Qt::ControlModifier);
+    typeInto(handle, "rent");
+    settle();
+    auto* search = find<QLineEdit>(QStringLiteral("filter-search"));
+    ASSERT_TRUE(search);
+    EXPECT_EQ(search->text(), "rent");
+    EXPECT_EQ(window->findChild<TaskEditor*>(), nullptr);
+
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_TRUE(search->hasFocus());
+    typeInto(handle, "n");
+    EXPECT_EQ(search->text(), "rentn");
     EXPECT_EQ(window->findChild<TaskEditor*>(), nullptr);
 }
 
