@@ -6,12 +6,14 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include "auth/session/session_providers.h"
 #include "core/api/api_client.h"
 #include "core/api/api_providers.h"
 #include "core/router/router.h"
 #include "core/tests/support/reference_server.h"
+#include "core/widgets/wheel_focus_guard.h"
 #include "todo/features/lists/todo_repository.h"
 #include "todo/features/task_list/app_menu.h"
 #include "todo/features/task_list/list_commands.h"
@@ -154,6 +156,39 @@ TEST_F(AppMenuTest, GuestSettingsOfferTheDateFormatButNotTheHistory) {
     QTest::keyClick(format, Qt::Key_Home);
     EXPECT_EQ(guest.sync.preferences().dateStyle(), std::nullopt);
     EXPECT_FALSE(guest.sync.preferences().values().contains("dateformat"));
+}
+
+// One notch of the mouse wheel over the middle of `widget`, towards the end of a list.
+void wheelDown(QWidget* widget) {
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+}
+
+TEST_F(AppMenuTest, TheWheelChangesASettingOnlyWhenItsControlHasTheFocus) {
+    WheelFocusGuard::install(QCoreApplication::instance());
+    TodoSync& sync = signedIn(true);
+    QDialog* settings = openSettings(menuFor(sync));
+    ASSERT_NE(settings, nullptr);
+    const Json before = sync.preferences().values();
+    for (const char* key : {"settings-date-format", "settings-history"}) {
+        auto* box = part<QComboBox>(settings, key);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->focusPolicy(), Qt::StrongFocus) << key;
+        const int shown = box->currentIndex();
+        part<QWidget>(settings, "settings-done")->setFocus();
+        wheelDown(box);
+        EXPECT_EQ(box->currentIndex(), shown) << key;
+        EXPECT_EQ(sync.preferences().values(), before) << key;
+    }
+    auto* format = part<QComboBox>(settings, "settings-date-format");
+    settings->activateWindow();
+    format->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return format->hasFocus(); }));
+    wheelDown(format);
+    EXPECT_EQ(format->currentIndex(), 1);
+    EXPECT_EQ(sync.preferences().dateStyle(), DateStyle(DateStyle::monthNameDayYear));
 }
 
 TEST_F(AppMenuTest, SettingsAreSizedToShowEverythingWithoutScrolling) {
