@@ -4,6 +4,7 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include "core/tests/support/in_view.h"
 #include "todo/features/task_list/filter_sheet.h"
 #include "todo/features/task_list/task_editor.h"
 #include "todo/features/task_list/tests/screen_fixture.h"
@@ -200,6 +201,21 @@ TEST_F(TaskListScreenTest, AnEmptyListSaysWhatToDoUnderItsHeadings) {
 
     add(QStringLiteral("Buy milk"));
     EXPECT_FALSE(hint->isVisible());
+}
+
+TEST_F(TaskListScreenTest, TheNarrowFilterSheetShowsEveryTagWithoutScrolling) {
+    for (const char* name : {"Pay rent #home", "Call Anna #work", "Buy milk #shop"}) {
+        add(QString::fromLatin1(name));
+    }
+    open(QStringLiteral("/"), 420);
+    clickButton(QStringLiteral("filter-button"));
+    auto* sheet = waitFor<FilterSheet>(QStringLiteral("filter-sheet"));
+    ASSERT_TRUE(sheet);
+    for (const char* key : {"filter-close", "filter-search", "filter-show-tagged",
+                            "filter-tag-home", "filter-tag-shop", "filter-tag-work"}) {
+        EXPECT_TRUE(inView(sheet, key));
+    }
+    QTest::keyClick(sheet, Qt::Key_Escape);
 }
 
 TEST_F(TaskListScreenTest, TheNarrowFilterSheetClosesByButtonClickOutsideAndDrag) {
