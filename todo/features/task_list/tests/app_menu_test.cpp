@@ -13,6 +13,7 @@
 #include "core/api/api_providers.h"
 #include "core/router/router.h"
 #include "core/tests/support/reference_server.h"
+#include "core/tests/support/screenshots.h"
 #include "core/widgets/wheel_focus_guard.h"
 #include "todo/features/lists/todo_repository.h"
 #include "todo/features/task_list/app_menu.h"
@@ -210,6 +211,27 @@ TEST_F(AppMenuTest, SettingsAreSizedToShowEverythingWithoutScrolling) {
                 << button->text().toStdString();
         }
     }
+}
+
+// Screenshots for a person to look at: VELMORA_SCREENSHOTS=<folder>.
+TEST_F(AppMenuTest, Screenshots) {
+    if (testing::screenshotFolder().isEmpty()) {
+        GTEST_SKIP() << "set VELMORA_SCREENSHOTS to a folder to take them";
+    }
+    TodoSync& sync = signedIn(true);
+    testing::inEachTheme([&](const QString& theme) {
+        for (const int width : {420, 1200}) {
+            scope->resize(width, 720);
+            QDialog* settings = openSettings(menuFor(sync));
+            ASSERT_NE(settings, nullptr);
+            QApplication::processEvents();
+            settings->grab().save(QStringLiteral("%1/settings-%2-%3.png")
+                                      .arg(testing::screenshotFolder(), theme)
+                                      .arg(width));
+            click(settings, "settings-done");
+            ASSERT_TRUE(waitUntil([&] { return !shown(QStringLiteral("settings-dialog")); }));
+        }
+    });
 }
 
 TEST_F(AppMenuTest, HistoryChoicesIncludeTheCurrentValue) {
