@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -198,9 +199,14 @@ TEST_F(TaskListScreenTest, AnEmptyListSaysWhatToDoUnderItsHeadings) {
     const QRect lastRow = list()->visualRect(rows()->index(rows()->rowCount() - 1));
     EXPECT_GT(hint->geometry().top(), lastRow.bottom());
     EXPECT_TRUE(list()->viewport()->rect().contains(hint->geometry()));
+    QAccessibleInterface* listIface = QAccessible::queryAccessibleInterface(list());
+    ASSERT_TRUE(listIface);
+    EXPECT_EQ(listIface->text(QAccessible::Description),
+              "No tasks yet. Press N or choose Add task.");
 
     add(QStringLiteral("Buy milk"));
     EXPECT_FALSE(hint->isVisible());
+    EXPECT_EQ(listIface->text(QAccessible::Description), "");
 }
 
 TEST_F(TaskListScreenTest, TheNarrowFilterSheetShowsEveryTagWithoutScrolling) {
