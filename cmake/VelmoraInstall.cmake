@@ -20,12 +20,16 @@ install(TARGETS velmora_todo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONE
 install(TARGETS App LIBRARY DESTINATION ${velmora_private_libdir} COMPONENT app)
 
 # Man pages are installed compressed, as Debian wants them.
+# Man pages carry the build's version and are installed compressed, as Debian wants them.
+function(velmora_man_page page)
+  get_filename_component(name ${page} NAME_WE)
+  configure_file(${page}.in ${CMAKE_BINARY_DIR}/packaging/${name}.1 @ONLY)
+  execute_process(COMMAND gzip -9 -n -c ${CMAKE_BINARY_DIR}/packaging/${name}.1
+    OUTPUT_FILE ${CMAKE_BINARY_DIR}/packaging/${name}.1.gz COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
 set(velmora_app_man ${CMAKE_BINARY_DIR}/packaging/velmora_todo.1.gz)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/packaging/app/velmora_todo.1)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging)
-execute_process(COMMAND gzip -9 -n -c ${CMAKE_SOURCE_DIR}/packaging/app/velmora_todo.1
-  OUTPUT_FILE ${velmora_app_man} COMMAND_ERROR_IS_FATAL ANY)
+velmora_man_page(packaging/app/velmora_todo.1)
 install(FILES ${velmora_app_man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT app)
 
 install(FILES assets/velmora-todo.desktop
@@ -44,12 +48,8 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/org.velmora.todo.metainfo.xml
 if(TARGET velmora_server)
   set_target_properties(velmora_server PROPERTIES INSTALL_RPATH "")
   install(TARGETS velmora_server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT server)
-  # Man pages are installed compressed, as Debian wants them.
   set(velmora_man ${CMAKE_BINARY_DIR}/packaging/velmora_server.1.gz)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-    ${CMAKE_SOURCE_DIR}/packaging/server/velmora_server.1)
-  execute_process(COMMAND gzip -9 -n -c ${CMAKE_SOURCE_DIR}/packaging/server/velmora_server.1
-    OUTPUT_FILE ${velmora_man} COMMAND_ERROR_IS_FATAL ANY)
+  velmora_man_page(packaging/server/velmora_server.1)
   install(FILES ${velmora_man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT server)
   # systemd looks in /usr/lib as well as /lib on Debian.
   install(FILES packaging/server/velmora-server.service

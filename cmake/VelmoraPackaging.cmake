@@ -4,7 +4,7 @@ set(CPACK_PACKAGE_NAME velmora-todo)
 set(CPACK_PACKAGE_VENDOR "The Velmora Todo developers")
 set(CPACK_PACKAGE_CONTACT "The Velmora Todo developers <velmora-todo@example.org>" CACHE STRING
   "Maintainer field of the packages")
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VERSION ${VELMORA_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 # cpack installs what was built; it does not build the tests and benchmarks first.

@@ -3,7 +3,9 @@
 # and the AppStream metadata are valid, the two Debian packages build with computed dependencies
 # and pass lintian without an error or a warning, unpacked into a scratch root their files lie
 # where the launcher and systemd look, the app starts from its launcher entry's Exec line and
-# answers --help, and the server answers --help and serves.
+# answers --help, the server answers --help and serves, and every place that names the version
+# (the packages, both programs' --version, the manual pages, the AppStream release, the changelog)
+# names the build's one version.
 # Usage: bash packaging/check-packages.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -148,6 +150,29 @@ set -e
 [ "$status" -eq 124 ] || { cat "$scratch/app.log" >&2; fail "the app ended on start with status $status"; }
 
 "$root/usr/bin/velmora_todo" --help | grep -q "^Usage: velmora_todo" || fail "velmora_todo --help"
+
+step "one version everywhere"
+version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build_dir/CPackConfig.cmake")
+[ -n "$version" ] || fail "CPackConfig.cmake names no package version"
+expect_version() {
+  [ "$2" = "$version" ] || fail "$1 says ${2:-nothing}, the build is $version"
+}
+for deb in "$app_deb" "$server_deb"; do
+  expect_version "$(basename "$deb")" "$(dpkg-deb -f "$deb" Version)"
+done
+expect_version "velmora_todo --version" "$("$root/usr/bin/velmora_todo" --version | sed -n 's/^velmora_todo //p')"
+expect_version "velmora_server --version" \
+  "$("$root/usr/bin/velmora_server" --version | sed -n 's/^velmora_server //p')"
+for page in velmora_todo velmora_server; do
+  expect_version "the manual page $page.1" "$(zcat "$root/usr/share/man/man1/$page.1.gz" |
+    sed -n 's/^\.TH .* "Velmora Todo \([^"]*\)" .*/\1/p')"
+done
+expect_version "the AppStream release" "$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' \
+  "$root/usr/share/metainfo/org.velmora.todo.metainfo.xml" | head -n 1)"
+for package in velmora-todo velmora-server; do
+  expect_version "the changelog of $package" "$(zcat "$root/usr/share/doc/$package/changelog.gz" |
+    sed -n '1s/^[^ ]* (\([^)]*\)).*/\1/p')"
+done
 
 step "the unpacked server"
 "$root/usr/bin/velmora_server" --help | grep -q "^Usage: velmora_server" || fail "velmora_server --help"

@@ -128,6 +128,10 @@ int main(int argc, char** argv) {
             std::fputs(serverUsage, stdout);
             return 0;
         }
+        if (options.showVersion) {
+            std::fputs("velmora_server " VELMORA_VERSION "\n", stdout);
+            return 0;
+        }
         // The database and its copies hold password and token hashes: this user's only.
         umask(077);
         return options.backupPath.empty() ? serve(options) : backup(options);

@@ -81,6 +81,7 @@ const char* const serverUsage =
     "  --backup FILE       copy the database to FILE, consistently even while a server\n"
     "                      runs on it, and exit\n"
     "  -h, --help          show this help and exit\n"
+    "  --version           show the version and exit\n"
     "\n"
     "Without TLS only loopback addresses are served unless --public is given.\n"
     "SIGTERM or SIGINT stops the server after the requests under way are answered.\n";
@@ -123,6 +124,8 @@ ServerOptions parseServerOptions(const std::vector<std::string>& arguments) {
             options.allowPublic = true;
         } else if (name == "--help" || name == "-h") {
             options.showHelp = true;
+        } else if (name == "--version") {
+            options.showVersion = true;
         } else {
             throw std::invalid_argument("unknown option: " + name);
         }

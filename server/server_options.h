@@ -21,6 +21,7 @@ struct ServerOptions {
     /// Load balancers whose X-Forwarded-For names the client (for sign-in throttling).
     std::vector<std::string> trustedProxies;
     bool showHelp = false;
+    bool showVersion = false;
     /// PEM files; when both are set the server speaks HTTPS only.
     std::string tlsCertificatePath;
     std::string tlsKeyPath;

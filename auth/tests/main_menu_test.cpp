@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -272,6 +273,11 @@ TEST_F(MainMenuTest, AboutShowsTheBuildVersionAndCloses) {
     EXPECT_TRUE(waitUntil([&] {
         return version->text() == QStringLiteral("Version ") + formatVersion(buildVersion());
     }));
+    // The build carries a build number, so About reads for example Version 1.0.0 (1).
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Version \\d+\\.\\d+\\.\\d+ \\(\\d+\\)$"))
+                    .match(version->text())
+                    .hasMatch())
+        << version->text().toStdString();
     EXPECT_TRUE(version->textInteractionFlags() & Qt::TextSelectableByMouse);
     QTest::keyClick(dialog, Qt::Key_Return);
     EXPECT_TRUE(waitUntil([&] { return !dialog->isVisible(); }));

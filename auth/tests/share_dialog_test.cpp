@@ -13,6 +13,7 @@
 #include "core/api/api_exception.h"
 #include "core/tests/support/event_loop.h"
 #include "core/tests/support/in_view.h"
+#include "core/tests/support/screenshots.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/open_dialog.h"
 
@@ -154,6 +155,30 @@ TEST_F(ShareDialogTest, FitsItsWindowAndShowsThePeopleOnceLoaded) {
             EXPECT_TRUE(inView(&dialog, key)) << key << " at " << width;
         }
     }
+}
+
+// Screenshots for a person to look at: VELMORA_SCREENSHOTS=<folder>.
+TEST_F(ShareDialogTest, Screenshots) {
+    if (testing::screenshotFolder().isEmpty()) {
+        GTEST_SKIP() << "set VELMORA_SCREENSHOTS to a folder to take them";
+    }
+    _list->members = {kOwner, editor(1), editor(2)};
+    testing::inEachTheme([&](const QString& theme) {
+        for (const int width : {420, 1200}) {
+            QWidget window;
+            window.resize(width, 720);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            ListShareDialog dialog(optionsFor(true), &window);
+            dialog.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            ASSERT_TRUE(waitUntil([&] { return !dialog.busy() && dialog.members(); }));
+            QApplication::processEvents();
+            dialog.grab().save(QStringLiteral("%1/share-%2-%3.png")
+                                   .arg(testing::screenshotFolder(), theme)
+                                   .arg(width));
+        }
+    });
 }
 
 TEST_F(ShareDialogTest, ShowsASpinnerUntilTheMembersArriveInTheirOrder) {

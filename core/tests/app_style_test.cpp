@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
 
+#include "core/theme/app_style_sheet.h"
 #include "core/theme/app_theme.h"
 
 namespace velmora {
@@ -72,6 +79,60 @@ TEST(AppStyleTest, UncheckedIndicatorsShowTheirBorderOnTheDarkTheme) {
         }
         EXPECT_GE(best, 3.0) << button->text().toStdString();
     }
+}
+
+// Pixels of `widget` as shown that are close to `colour`.
+int pixelsNear(QWidget* widget, const QColor& colour) {
+    const QImage image = widget->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            const int distance = std::abs(pixel.red() - colour.red()) +
+                                 std::abs(pixel.green() - colour.green()) +
+                                 std::abs(pixel.blue() - colour.blue());
+            count += distance < 48 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// Tabbing shows where the keyboard is: the push button and the tool button (the bar's menu
+// button is one) that Tab reaches get a ring in the theme's primary colour, in both themes.
+TEST(AppStyleTest, TabbingToAButtonShowsARingInThePrimaryColour) {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    app->setStyle(new AppStyle());
+    for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
+        const AppTheme theme = buildAppTheme(brightness);
+        app->setPalette(theme.palette());
+        app->setStyleSheet(appStyleSheet(theme));
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* first = new QPushButton(QStringLiteral("First"), &window);
+        auto* menu = new QToolButton(&window);
+        menu->setText(QStringLiteral("Menu"));
+        menu->setAutoRaise(true);
+        menu->setFocusPolicy(Qt::StrongFocus);
+        auto* done = new QPushButton(QStringLiteral("Done"), &window);
+        for (QWidget* widget : {static_cast<QWidget*>(first), static_cast<QWidget*>(menu),
+                                static_cast<QWidget*>(done)}) {
+            column->addWidget(widget);
+        }
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        first->setFocus(Qt::OtherFocusReason);
+        for (QWidget* target : {static_cast<QWidget*>(menu), static_cast<QWidget*>(done)}) {
+            const int before = pixelsNear(target, theme.primary);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_TRUE(target->hasFocus()) << target->metaObject()->className();
+            EXPECT_GT(pixelsNear(target, theme.primary), before + 2 * target->width())
+                << target->metaObject()->className()
+                << (brightness == Brightness::Dark ? " (dark)" : " (light)");
+        }
+    }
+    app->setStyleSheet(QString());
+    app->setPalette(QPalette());
+    app->setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <regex>
 
 #include "server/server_options.h"
 #include "server/tests/support/server_fixture.h"
@@ -84,6 +85,14 @@ TEST(CommandLine, PlainHttpBeyondLoopbackNeedsPublicAndIsWarnedAbout) {
         EXPECT_EQ(mayListenOn(options), mayListen) << options.host;
         EXPECT_EQ(!plainHttpWarning(options).empty(), warned) << options.host;
     }
+}
+
+TEST(CommandLine, VersionIsTheBuildsNameAndNumber) {
+    EXPECT_TRUE(parseServerOptions({"--version"}).showVersion);
+    const auto [status, output] = ServerProcess::runToExit({"--version"});
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(std::regex_match(output, std::regex(R"(velmora_server \d+\.\d+\.\d+\+\d+\n)")))
+        << output;
 }
 
 TEST(CommandLine, ListenPrintsTheChosenPortAndStopsCleanly) {

@@ -39,6 +39,7 @@ bool sameTasks(const QList<Task>& a, const QList<Task>& b) {
 
 FilterPanel::FilterPanel(QWidget* parent)
     : QWidget(parent),
+      _column(new QWidget),
       _search(new QLineEdit),
       _tagSection(new QWidget),
       _exclusion(new QButtonGroup(this)),
@@ -53,8 +54,7 @@ FilterPanel::FilterPanel(QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
 
-    auto* column = new QWidget;
-    auto* layout = new QVBoxLayout(column);
+    auto* layout = new QVBoxLayout(_column);
     layout->setContentsMargins(16, 16, 16, footRoom);
     layout->setSpacing(12);
 
@@ -97,8 +97,8 @@ FilterPanel::FilterPanel(QWidget* parent)
     layout->addWidget(_clear, 0, Qt::AlignLeft);
     layout->addStretch();
 
-    scroll->setWidget(column);
-    column->setAutoFillBackground(false);
+    scroll->setWidget(_column);
+    _column->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
     _applyTheme();
 }
@@ -182,6 +182,10 @@ void FilterPanel::_hand(const TaskFilter& filter) {
     // Kept until the screen answers, so a second action before that builds on this one.
     _filter = filter;
     emit filterChanged(filter);
+}
+
+QSize FilterPanel::sizeHint() const {
+    return _column->sizeHint();
 }
 
 void FilterPanel::changeEvent(QEvent* event) {

@@ -36,6 +36,9 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    /// The size of everything the panel shows, for a sheet that fits itself around it; the
+    /// panel's own scroll area would give the size it measured first, before any tag was shown.
+    QSize sizeHint() const override;
 
 private:
     void _hand(const TaskFilter& filter);
@@ -51,6 +54,7 @@ private:
     QList<TagCount> _counts;
     bool _counted = false;
 
+    QWidget* _column;
     QLineEdit* _search;
     QWidget* _tagSection;
     QPushButton* _showTagged;

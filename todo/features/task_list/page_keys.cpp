@@ -43,6 +43,21 @@ bool PageKeys::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+bool PageKeys::_typesText(QWidget* target) const {
+    // Right after a dialog closes the window waits to be made active again and no widget has the
+    // focus, yet Qt hands keys to the window's focus child, where Ctrl+F may have put the search.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) {
+        focus = target->window()->focusWidget();
+    }
+    for (QWidget* widget : {target, focus}) {
+        if (widget && widget != _primer && isTextField(widget)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool PageKeys::_isTop(QObject* target) const {
     if (!_page || !_page->isVisible() || QApplication::activeModalWidget() ||
         QApplication::activePopupWidget()) {
@@ -68,8 +83,7 @@ bool PageKeys::_handle(QObject* target, QKeyEvent* event) {
     if (text != QLatin1String("n") && text != QLatin1String("+")) {
         return false;
     }
-    QWidget* focus = QApplication::focusWidget();
-    if (focus && focus != _primer && isTextField(focus)) {
+    if (_typesText(static_cast<QWidget*>(target))) {
         return false;
     }
     return _add();

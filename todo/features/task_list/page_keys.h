@@ -29,6 +29,8 @@ protected:
 
 private:
     bool _isTop(QObject* target) const;
+    /// Whether the key pressed on `target` goes to a text field.
+    bool _typesText(QWidget* target) const;
     bool _handle(QObject* target, QKeyEvent* event);
 
     QPointer<QWidget> _page;

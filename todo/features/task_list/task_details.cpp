@@ -41,8 +41,9 @@ QString styleSheetFor(const AppTheme& theme) {
     return QStringLiteral(
                "QPushButton[outlined=\"true\"] { background: transparent; color: %1;"
                " border: 1px solid %2; border-radius: 18px; padding: 0 16px 0 12px;"
-               " min-height: 36px; }"
+               " min-height: 36px; outline: none; }"
                "QPushButton[outlined=\"true\"]:hover { background: %3; }"
+               // The thicker border is the focus ring; the style's own ring inside would double it.
                "QPushButton[outlined=\"true\"]:focus { border: 2px solid %1; }"
                "QLabel[heading=\"true\"] { color: %4; font-weight: 600; }"
                "QLabel#details-due { color: %4; }")

@@ -96,6 +96,9 @@ QCoro::Task<bool> confirmDiscard(QWidget* parent, bool isNew) {
     dialog->setWindowTitle(title);
     dialog->setMinimumWidth(320);
     auto* layout = new QVBoxLayout(dialog);
+    // Room between the question and its answers, so neither button is pressed by a slip.
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(20);
     layout->addWidget(headingLabel(title, dialog));
     auto* buttons = new QDialogButtonBox(dialog);
     auto* keep = buttons->addButton(QObject::tr("Keep editing"), QDialogButtonBox::RejectRole);

@@ -55,6 +55,9 @@ TaskListView::TaskListView(QWidget* parent)
 void TaskListView::setHint(const QString& text) {
     _hint->setText(text);
     _hint->setAccessibleName(text);
+    // Assistive tools see the list's rows, not the label painted under them: the list itself
+    // says what to do while it is empty.
+    setAccessibleDescription(text);
     _hint->setVisible(!text.isEmpty());
     _placeHint();
 }

@@ -6,12 +6,15 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include "auth/session/session_providers.h"
 #include "core/api/api_client.h"
 #include "core/api/api_providers.h"
 #include "core/router/router.h"
 #include "core/tests/support/reference_server.h"
+#include "core/tests/support/screenshots.h"
+#include "core/widgets/wheel_focus_guard.h"
 #include "todo/features/lists/todo_repository.h"
 #include "todo/features/task_list/app_menu.h"
 #include "todo/features/task_list/list_commands.h"
@@ -156,6 +159,39 @@ TEST_F(AppMenuTest, GuestSettingsOfferTheDateFormatButNotTheHistory) {
     EXPECT_FALSE(guest.sync.preferences().values().contains("dateformat"));
 }
 
+// One notch of the mouse wheel over the middle of `widget`, towards the end of a list.
+void wheelDown(QWidget* widget) {
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+}
+
+TEST_F(AppMenuTest, TheWheelChangesASettingOnlyWhenItsControlHasTheFocus) {
+    WheelFocusGuard::install(QCoreApplication::instance());
+    TodoSync& sync = signedIn(true);
+    QDialog* settings = openSettings(menuFor(sync));
+    ASSERT_NE(settings, nullptr);
+    const Json before = sync.preferences().values();
+    for (const char* key : {"settings-date-format", "settings-history"}) {
+        auto* box = part<QComboBox>(settings, key);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->focusPolicy(), Qt::StrongFocus) << key;
+        const int shown = box->currentIndex();
+        part<QWidget>(settings, "settings-done")->setFocus();
+        wheelDown(box);
+        EXPECT_EQ(box->currentIndex(), shown) << key;
+        EXPECT_EQ(sync.preferences().values(), before) << key;
+    }
+    auto* format = part<QComboBox>(settings, "settings-date-format");
+    settings->activateWindow();
+    format->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return format->hasFocus(); }));
+    wheelDown(format);
+    EXPECT_EQ(format->currentIndex(), 1);
+    EXPECT_EQ(sync.preferences().dateStyle(), DateStyle(DateStyle::monthNameDayYear));
+}
+
 TEST_F(AppMenuTest, SettingsAreSizedToShowEverythingWithoutScrolling) {
     TodoSync& sync = signedIn(true);
     QDialog* settings = openSettings(menuFor(sync));
@@ -175,6 +211,27 @@ TEST_F(AppMenuTest, SettingsAreSizedToShowEverythingWithoutScrolling) {
                 << button->text().toStdString();
         }
     }
+}
+
+// Screenshots for a person to look at: VELMORA_SCREENSHOTS=<folder>.
+TEST_F(AppMenuTest, Screenshots) {
+    if (testing::screenshotFolder().isEmpty()) {
+        GTEST_SKIP() << "set VELMORA_SCREENSHOTS to a folder to take them";
+    }
+    TodoSync& sync = signedIn(true);
+    testing::inEachTheme([&](const QString& theme) {
+        for (const int width : {420, 1200}) {
+            scope->resize(width, 720);
+            QDialog* settings = openSettings(menuFor(sync));
+            ASSERT_NE(settings, nullptr);
+            QApplication::processEvents();
+            settings->grab().save(QStringLiteral("%1/settings-%2-%3.png")
+                                      .arg(testing::screenshotFolder(), theme)
+                                      .arg(width));
+            click(settings, "settings-done");
+            ASSERT_TRUE(waitUntil([&] { return !shown(QStringLiteral("settings-dialog")); }));
+        }
+    });
 }
 
 TEST_F(AppMenuTest, HistoryChoicesIncludeTheCurrentValue) {

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include "core/tests/support/fault_proxy.h"
 #include "core/tests/support/reference_server.h"
@@ -45,10 +47,10 @@ protected:
         return editor;
     }
 
-    /// Clicks a control of a dialog or sheet (a window of its own) once it is shown.
-    void clickIn(const QString& key) {
+    /// A control of a dialog or sheet (a window of its own) once it is shown.
+    static QAbstractButton* shownButton(const QString& key) {
         QAbstractButton* button = nullptr;
-        ASSERT_TRUE(waitUntil([&] {
+        waitUntil([&] {
             for (QWidget* top : QApplication::topLevelWidgets()) {
                 if (top->isVisible() && (button = top->findChild<QAbstractButton*>(key)) &&
                     button->isVisible()) {
@@ -56,7 +58,13 @@ protected:
                 }
             }
             return false;
-        })) << key.toStdString();
+        });
+        return button && button->isVisible() ? button : nullptr;
+    }
+
+    void clickIn(const QString& key) {
+        QAbstractButton* button = shownButton(key);
+        ASSERT_TRUE(button) << key.toStdString();
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
@@ -118,9 +126,26 @@ TEST_F(KeptInputTest, FindAndReplaceKeepsACheckOffThatLandsWhileItWorks) {
     QTest::keyClicks(window->findChild<QLineEdit*>(QStringLiteral("replace-text")),
                      QStringLiteral("lease"));
     clickIn(QStringLiteral("find-replace-preview"));
-    clickIn(QStringLiteral("find-replace-apply"));
-    // Delivered while the replacement is worked out on the worker thread.
-    sync->checkOffTask(*sync->task(listId(), rent.created()));
+    QAbstractButton* apply = shownButton(QStringLiteral("find-replace-apply"));
+    ASSERT_TRUE(apply);
+    ASSERT_TRUE(waitUntil([&] { return apply->isEnabled(); }));
+    {
+        // The worker threads are kept busy so the replacement cannot finish before the check-off;
+        // meanwhile only queued calls run (painting would want a worker too): the closed dialog
+        // hands back its choice and the replacement is queued for a worker.
+        QThreadPool* pool = QThreadPool::globalInstance();
+        const int threads = pool->maxThreadCount();
+        pool->setMaxThreadCount(1);
+        QSemaphore release;
+        pool->start([&release] { release.acquire(); });
+        QTest::mouseClick(apply, Qt::LeftButton);
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        }
+        sync->checkOffTask(*sync->task(listId(), rent.created()));
+        release.release();
+        pool->setMaxThreadCount(threads);
+    }
     ASSERT_TRUE(waitUntil([&] { return !snackText().isEmpty(); }));
 
     const std::optional<Task> paid = sync->task(listId(), rent.created());

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -78,10 +79,16 @@ protected:
         scope->show();
     }
     void TearDown() override {
+        // Deleting one dialog may delete others with it (a drop-down's list is a window of its
+        // own), so each is looked at only while it still exists.
+        QList<QPointer<QDialog>> open;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (auto* dialog = qobject_cast<QDialog*>(widget)) {
-                delete dialog;
+                open.append(dialog);
             }
+        }
+        for (const QPointer<QDialog>& dialog : open) {
+            delete dialog.data();
         }
     }
 

@@ -688,6 +688,8 @@ TEST_P(DiscardTest, ChangesAreDiscardedOnlyAfterAsking) {
     EXPECT_TRUE(editor->isVisible());
     // Keep editing is the default: Enter or Escape goes back to the typed task.
     auto* keep = field<QPushButton>(ask, "keep-editing");
+    EXPECT_EQ(keep->text(), "Keep editing");
+    EXPECT_EQ(field<QPushButton>(ask, "confirm-discard")->text(), "Discard");
     EXPECT_TRUE(keep->isDefault());
     QPointer<QDialog> asked = ask;
     QWidget* focus = QApplication::focusWidget();
@@ -698,6 +700,16 @@ TEST_P(DiscardTest, ChangesAreDiscardedOnlyAfterAsking) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(c.isNew ? name(editor)->toPlainText() : notes(editor)->toPlainText(), "Blue can");
+
+    // The window's own close button asks as well.
+    editor->close();
+    asked = discardDialog(editor);
+    ASSERT_TRUE(asked);
+    EXPECT_TRUE(editor->isVisible());
+    QTest::keyClick(field<QPushButton>(asked, "keep-editing"), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !asked || !asked->isVisible(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(editor->isVisible());
 
     leave(editor);
     ask = discardDialog(editor);

@@ -1,7 +1,11 @@
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QWindow>
 
+#include "core/tests/support/in_view.h"
 #include "todo/features/task_list/filter_sheet.h"
 #include "todo/features/task_list/task_editor.h"
 #include "todo/features/task_list/tests/screen_fixture.h"
@@ -81,6 +85,46 @@ TEST_F(TaskListScreenTest, NTypedIntoTheSearchFieldStaysThere) {
     EXPECT_EQ(window->findChild<TaskEditor*>(), nullptr);
 }
 
+// Keys pressed on the window as the window system sends them: Qt hands each to the window's
+// focus widget, also while the window waits to be made active again.
+void typeInto(QWindow* window, const char* text) {
+    for (const char* letter = text; *letter; ++letter) {
+        QTest::keyClick(window, *letter);
+    }
+}
+
+TEST_F(TaskListScreenTest, SearchTypedRightAfterADeleteFromTheDetailsStaysInTheField) {
+    const Task rent = add(QStringLiteral("Pay rent"));
+    add(QStringLiteral("Buy milk"));
+    open(QStringLiteral("/"), 1000);
+    clickPart(taskKeyOf(rent));
+    auto* remove = waitFor<QAbstractButton>(QStringLiteral("details-delete"));
+    ASSERT_TRUE(remove);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    auto* confirm = waitFor<QAbstractButton>(QStringLiteral("confirm-delete-task"));
+    ASSERT_TRUE(confirm);
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !sync->task(listId(), rent.created()); }));
+
+    // The confirmation has closed; the window manager has not made the window active again yet,
+    // so no widget has the focus while the user goes on typing.
+    QWindow* handle = window->windowHandle();
+    QTest::keyClick(handle, Qt::Key_F, Qt::ControlModifier);
+    typeInto(handle, "rent");
+    settle();
+    auto* search = find<QLineEdit>(QStringLiteral("filter-search"));
+    ASSERT_TRUE(search);
+    EXPECT_EQ(search->text(), "rent");
+    EXPECT_EQ(window->findChild<TaskEditor*>(), nullptr);
+
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_TRUE(search->hasFocus());
+    typeInto(handle, "n");
+    EXPECT_EQ(search->text(), "rentn");
+    EXPECT_EQ(window->findChild<TaskEditor*>(), nullptr);
+}
+
 TEST_F(TaskListScreenTest, CheckingOffChangesTheStoredTaskAndTheTitle) {
     const Task task = add(QStringLiteral("Water plants"));
     open();
@@ -155,9 +199,29 @@ TEST_F(TaskListScreenTest, AnEmptyListSaysWhatToDoUnderItsHeadings) {
     const QRect lastRow = list()->visualRect(rows()->index(rows()->rowCount() - 1));
     EXPECT_GT(hint->geometry().top(), lastRow.bottom());
     EXPECT_TRUE(list()->viewport()->rect().contains(hint->geometry()));
+    QAccessibleInterface* listIface = QAccessible::queryAccessibleInterface(list());
+    ASSERT_TRUE(listIface);
+    EXPECT_EQ(listIface->text(QAccessible::Description),
+              "No tasks yet. Press N or choose Add task.");
 
     add(QStringLiteral("Buy milk"));
     EXPECT_FALSE(hint->isVisible());
+    EXPECT_EQ(listIface->text(QAccessible::Description), "");
+}
+
+TEST_F(TaskListScreenTest, TheNarrowFilterSheetShowsEveryTagWithoutScrolling) {
+    for (const char* name : {"Pay rent #home", "Call Anna #work", "Buy milk #shop"}) {
+        add(QString::fromLatin1(name));
+    }
+    open(QStringLiteral("/"), 420);
+    clickButton(QStringLiteral("filter-button"));
+    auto* sheet = waitFor<FilterSheet>(QStringLiteral("filter-sheet"));
+    ASSERT_TRUE(sheet);
+    for (const char* key : {"filter-close", "filter-search", "filter-show-tagged",
+                            "filter-tag-home", "filter-tag-shop", "filter-tag-work"}) {
+        EXPECT_TRUE(inView(sheet, key));
+    }
+    QTest::keyClick(sheet, Qt::Key_Escape);
 }
 
 TEST_F(TaskListScreenTest, TheNarrowFilterSheetClosesByButtonClickOutsideAndDrag) {
