@@ -51,7 +51,7 @@ QCoro::Task<void> TodoSync::_runSync(RepositoryPtr repository,
     if (alive) {
         if (failure) {
             qCWarning(lcSync) << "Sync run failed:" << *failure;
-            const QString text = QString::fromLatin1(failedRunPrefix) + *failure;
+            const QString text = tr(failedRunPrefix) + *failure;
             _loadError = _loadError.value_or(text);
             _notice = _notice.value_or(text);
             _runFailure = *failure;

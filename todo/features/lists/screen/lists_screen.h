@@ -33,11 +33,11 @@ public:
     static constexpr int maxOwnedLists = 100;
     static constexpr int maxSharedPeople = 10;
     static constexpr const char* listLimitMessage =
-        "You can have at most 100 lists. Delete one to make room.";
+        QT_TR_NOOP("You can have at most 100 lists. Delete one to make room.");
     static constexpr const char* defaultListMessage =
-        "This is your default todo list, which can't be deleted.";
+        QT_TR_NOOP("This is your default todo list, which can't be deleted.");
     static constexpr const char* sharingOfflineMessage =
-        "Sharing needs a connection. Try again once you are online.";
+        QT_TR_NOOP("Sharing needs a connection. Try again once you are online.");
 
     ListsScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
     ~ListsScreen() override;
