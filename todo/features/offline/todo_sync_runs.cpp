@@ -2,6 +2,7 @@
 
 #include "core/api/api_exception.h"
 #include "core/async/detach.h"
+#include "core/base/errors.h"
 #include "todo/features/lists/todo_repository.h"
 #include "todo/features/offline/sync_log.h"
 #include "todo/features/offline/todo_sync.h"
@@ -46,7 +47,7 @@ QCoro::Task<void> TodoSync::_runSync(RepositoryPtr repository,
     try {
         ok = co_await _runPasses(repository);
     } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+        failure = userMessage(e);
     }
     if (alive) {
         if (failure) {
