@@ -98,7 +98,7 @@ ListsScreen::~ListsScreen() = default;
 
 void ListsScreen::_showStore() {
     disconnect(_syncChanges);
-    _sync = _container.read(todoSyncProvider);
+    _sync = _container.read(todoSyncProvider).get();
     // The banners, the loading body and the tiles belong to one engine.
     delete _loading;
     delete _content;
@@ -123,7 +123,7 @@ void ListsScreen::_showStore() {
         connect(_tiles, &ListTiles::actionChosen, this, &ListsScreen::_runAction);
         connect(_tiles, &ListTiles::pulled, this, [this] { detach(_pullToSync()); });
         _body->addWidget(_content);
-        _syncChanges = connect(_sync.get(), &TodoSync::changed, this, &ListsScreen::_queueRefresh);
+        _syncChanges = connect(_sync, &TodoSync::changed, this, &ListsScreen::_queueRefresh);
     }
     _refresh();
 }
@@ -204,7 +204,7 @@ void ListsScreen::_openList(const QString& listId) {
 }
 
 QCoro::Task<void> ListsScreen::_pullToSync() {
-    const std::shared_ptr<TodoSync> sync = _sync;
+    const QPointer<TodoSync> sync = _sync;
     if (!sync || _syncSpinner->isVisible()) {
         co_return;
     }

@@ -66,12 +66,12 @@ private:
     QCoro::Task<std::optional<QString>> _askName(QString title, QString actionLabel,
                                                  QString initial);
     /// The screen is still there and still shows `sync` after a wait.
-    static bool _stillShows(const QPointer<ListsScreen>& self,
-                            const std::shared_ptr<TodoSync>& sync);
+    static bool _stillShows(const QPointer<ListsScreen>& self, const QPointer<TodoSync>& sync);
 
     ProviderContainer& _container;
     Router& _router;
-    std::shared_ptr<TodoSync> _sync;
+    // Watched, not owned: the provider ends the engine on sign-out, and the screen lets go.
+    QPointer<TodoSync> _sync;
     ProviderSubscription _storeChanges;
     QMetaObject::Connection _syncChanges;
 
