@@ -9,9 +9,10 @@ namespace velmora {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("CommandLine", text);
-}
+// Its tr() gives these texts their translation context, which lupdate can read.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+};
 
 // Splits "--name=value"; a bare "--name" takes the next argument as its value.
 std::optional<QString> valueOf(const QString& argument, const QString& name,
@@ -39,10 +40,10 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         } else if (name == QLatin1String("--server") || name == QLatin1String("--add")) {
             const std::optional<QString> value = valueOf(argument, name, arguments, i);
             if (!value) {
-                line.error = tr("%1 needs a value.").arg(name);
+                line.error = Texts::tr("%1 needs a value.").arg(name);
             } else if (name == QLatin1String("--add")) {
                 if (value->trimmed().isEmpty()) {
-                    line.error = tr("--add needs the text of a task.");
+                    line.error = Texts::tr("--add needs the text of a task.");
                 }
                 line.add = value->trimmed();
             } else {
@@ -53,14 +54,14 @@ CommandLine parseCommandLine(const QStringList& arguments) {
                 }
             }
         } else {
-            line.error = tr("Unknown option: %1").arg(argument);
+            line.error = Texts::tr("Unknown option: %1").arg(argument);
         }
     }
     return line;
 }
 
 QString usageText() {
-    return tr(
+    return Texts::tr(
         "Usage: velmora_todo [OPTION]...\n"
         "To-do lists grouped by urgency, synced between devices.\n"
         "\n"

@@ -2,6 +2,7 @@
 #include <QStandardPaths>
 #include <cstdio>
 
+#include "core/app_name.h"
 #include "core/platform/launch_options.h"
 #include "core/platform/task_requests.h"
 #include "host/command_line.h"
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Velmora Todo"));
+    QApplication::setApplicationName(velmora::appName());
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
     QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("velmora-todo"));

@@ -1,8 +1,8 @@
 #include "todo/outside_tasks.h"
 
 #include <QLoggingCategory>
-#include <QUrl>
 
+#include "core/router/paths.h"
 #include "todo/app_router.h"
 #include "todo/features/offline/todo_sync.h"
 #include "todo/features/offline/todo_sync_providers.h"
@@ -16,12 +16,7 @@ namespace {
 
 // The list of the page in view, as its path names it.
 std::optional<QString> shownListId(const Router& router) {
-    const QString path = router.location().path();
-    const QString prefix = QStringLiteral("/lists/");
-    if (!path.startsWith(prefix) || path.size() == prefix.size()) {
-        return std::nullopt;
-    }
-    return QUrl::fromPercentEncoding(path.mid(prefix.size()).toUtf8());
+    return paths::listIdIn(router.location().path());
 }
 
 // Read as the editor's quick add reads a name: "Call Ann tomorrow" is due tomorrow.

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/app_name.h"
 #include "core/widgets/dialog_heading.h"
 
 namespace velmora {
@@ -28,7 +29,7 @@ StartupErrorPage::StartupErrorPage(const QString& reason, QWidget* parent) : QWi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(32, 32, 32, 32);
     layout->addStretch();
-    layout->addWidget(dialogHeading(tr("Velmora Todo cannot open its data"), this));
+    layout->addWidget(dialogHeading(tr("%1 cannot open its data").arg(appName()), this));
     layout->addSpacing(12);
     layout->addWidget(plainLabel(
         tr("Your lists are kept in a file on this device, and it could not be opened. Nothing "

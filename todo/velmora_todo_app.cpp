@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "core/app_name.h"
 #include "core/router/router_view.h"
 #include "core/theme/app_style.h"
 #include "core/theme/app_style_sheet.h"
@@ -14,7 +15,7 @@ namespace velmora {
 VelmoraTodoApp::VelmoraTodoApp(ProviderContainer& container, QWidget* parent)
     : QWidget(parent), _container(container), _pages(new QStackedLayout(this)) {
     setObjectName(QStringLiteral("velmora-todo-app"));
-    setWindowTitle(QString::fromLatin1(title));
+    setWindowTitle(appName());
     setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     _router = _container.read(routerProvider);
     _pages->addWidget(new RouterView(*_router, this));

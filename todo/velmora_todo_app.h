@@ -16,8 +16,6 @@ class VelmoraTodoApp : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr const char* title = "Velmora Todo";
-
     explicit VelmoraTodoApp(ProviderContainer& container, QWidget* parent = nullptr);
 
     /// The theme in force: light or dark after resolving "system".

@@ -43,8 +43,8 @@ class MainMenu : public QToolButton {
     Q_OBJECT
 
 public:
-    static constexpr const char* unsyncedMessage =
-        "Changes that have not synced stay on this device and sync when you sign in again.";
+    static constexpr const char* unsyncedMessage = QT_TR_NOOP(
+        "Changes that have not synced stay on this device and sync when you sign in again.");
 
     MainMenu(ProviderContainer& container, Router& router, MainMenuOptions options,
              QWidget* parent = nullptr);

@@ -44,7 +44,7 @@ QCoro::Task<User> AuthRepository::_store(std::optional<Json> reply) {
     if (!reply->contains("user") || !(*reply)["user"].is_object()) {
         throw TypeError(QStringLiteral("The sign-in answer has no \"user\" object"));
     }
-    User user = User::fromJson((*reply)["user"]);
+    User user = User::fromJson((*reply)["user"], answerJson);
     _userCache->write(user);
     co_return user;
 }
@@ -82,7 +82,7 @@ QCoro::Task<std::optional<User>> AuthRepository::restoreSession() {
     }
     try {
         const auto reply = co_await _client->get(QStringLiteral("/v1/me"), _restoreLimit);
-        User user = User::fromJson(reply.value_or(Json()));
+        User user = User::fromJson(reply.value_or(Json()), answerJson);
         _userCache->write(user);
         co_return user;
     } catch (const ApiException& e) {

@@ -1,18 +1,6 @@
 #include "auth/session/user.h"
 
-#include "core/base/errors.h"
-
 namespace velmora {
-
-namespace {
-QString requiredText(const Json& json, const char* key) {
-    const auto it = json.find(key);
-    if (it == json.end() || !it->is_string()) {
-        throw TypeError(QStringLiteral("User \"%1\" must be a string").arg(QLatin1String(key)));
-    }
-    return toQString(it->get<std::string>());
-}
-}  // namespace
 
 Json User::toJson() const {
     Json json = Json::object();
@@ -22,19 +10,10 @@ Json User::toJson() const {
     return json;
 }
 
-User User::fromJson(const Json& json) {
-    if (!json.is_object()) {
-        throw TypeError(QStringLiteral("A user must be a JSON object"));
-    }
-    std::optional<QString> displayName;
-    const auto name = json.find("displayName");
-    if (name != json.end() && !name->is_null()) {
-        if (!name->is_string()) {
-            throw TypeError(QStringLiteral("User \"displayName\" must be a string or null"));
-        }
-        displayName = toQString(name->get<std::string>());
-    }
-    return User(requiredText(json, "id"), requiredText(json, "email"), displayName);
+User User::fromJson(const Json& json, const JsonReader& reader) {
+    reader.requireObject(json, "user");
+    return User(reader.requiredText(json, "id", "user"), reader.requiredText(json, "email", "user"),
+                reader.optionalText(json, "displayName", "user"));
 }
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/base/json.h"
+#include "core/base/json_reader.h"
 
 namespace velmora {
 
@@ -19,8 +20,9 @@ public:
 
     /// Always writes the three keys, "displayName" as null when there is none.
     Json toJson() const;
-    /// Requires string "id" and "email"; throws TypeError naming the key otherwise.
-    static User fromJson(const Json& json);
+    /// Requires text "id" and "email", and "displayName" text or null; throws TypeError through
+    /// `reader`, which names the source and the member, otherwise.
+    static User fromJson(const Json& json, const JsonReader& reader);
 
     bool operator==(const User& other) const = default;
 

@@ -13,7 +13,7 @@ std::optional<User> UserCache::read() const {
     if (_store) {
         try {
             if (const auto text = _store->getString(QString::fromLatin1(key))) {
-                return User::fromJson(parseJson(text->toUtf8()));
+                return User::fromJson(parseJson(text->toUtf8()), storedJson);
             }
         } catch (const std::exception& e) {
             qCWarning(lcAuth) << "cannot read the cached user:" << e.what();

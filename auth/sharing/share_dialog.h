@@ -46,9 +46,9 @@ class ListShareDialog : public QDialog {
     Q_OBJECT
 
 public:
-    static constexpr const char* noAnswerMessage = "The server did not answer.";
+    static constexpr const char* noAnswerMessage = QT_TR_NOOP("The server did not answer.");
     static constexpr const char* unreadableMessage =
-        "The server sent an answer that could not be read.";
+        QT_TR_NOOP("The server sent an answer that could not be read.");
 
     /// Starts loading the members at once.
     explicit ListShareDialog(ListShareOptions options, QWidget* parent = nullptr);

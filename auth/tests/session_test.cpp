@@ -197,10 +197,10 @@ TEST(UserTest, JsonRoundTripAndRequiredKeys) {
     const User noName(QStringLiteral("1"), QStringLiteral("a@b.c"));
     EXPECT_EQ(dumpJson(noName.toJson()),
               QByteArray(R"({"id":"1","email":"a@b.c","displayName":null})"));
-    EXPECT_EQ(User::fromJson(noName.toJson()), noName);
+    EXPECT_EQ(User::fromJson(noName.toJson(), storedJson), noName);
     for (const char* bad : {R"({"email":"a@b.c"})", R"({"id":1,"email":"a@b.c"})", R"([])",
                             R"({"id":"1","email":"a@b.c","displayName":5})"}) {
-        EXPECT_THROW(User::fromJson(parseJson(bad)), TypeError) << bad;
+        EXPECT_THROW(User::fromJson(parseJson(bad), answerJson), TypeError) << bad;
     }
 }
 

@@ -13,6 +13,11 @@ namespace velmora {
 
 namespace {
 
+// Its tr() gives these texts their translation context, which lupdate can read.
+struct ServerCheckTexts {
+    Q_DECLARE_TR_FUNCTIONS(ServerCheck)
+};
+
 bool isCertificateFailure(QNetworkReply::NetworkError error) {
     return error == QNetworkReply::SslHandshakeFailedError;
 }
@@ -46,18 +51,16 @@ QCoro::Task<ServerCheck> probeServer(QString baseUrl, std::chrono::milliseconds 
 }
 
 QString serverCheckMessage(ServerCheck check) {
-    const auto tr = [](const char* text) {
-        return QCoreApplication::translate("ServerCheck", text);
-    };
     switch (check) {
         case ServerCheck::velmora:
             break;
         case ServerCheck::unreachable:
-            return tr("Could not reach the server. Check the address and your connection.");
+            return ServerCheckTexts::tr(
+                "Could not reach the server. Check the address and your connection.");
         case ServerCheck::untrusted:
-            return tr("The server's certificate could not be verified.");
+            return ServerCheckTexts::tr("The server's certificate could not be verified.");
         case ServerCheck::foreign:
-            return tr(
+            return ServerCheckTexts::tr(
                 "No Velmora server answers at this address. Check it, including its path "
                 "(such as /api).");
     }

@@ -52,4 +52,13 @@ public:
     using VelmoraError::VelmoraError;
 };
 
+/// The one way an error becomes text for the user: a named error's message, else what the
+/// library said.
+inline QString userMessage(const std::exception& error) {
+    if (const auto* known = dynamic_cast<const VelmoraError*>(&error)) {
+        return known->message();
+    }
+    return QString::fromUtf8(error.what());
+}
+
 }  // namespace velmora

@@ -1,5 +1,6 @@
 #include "core/base/json_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -141,6 +142,75 @@ const Json& JsonReader::requiredObjectArray(const Json& object, const char* key,
         }
     }
     return value;
+}
+
+namespace {
+
+bool hasKind(const Json& value, JsonKind kind) {
+    switch (kind) {
+        case JsonKind::text:
+            return value.is_string();
+        case JsonKind::textOrNull:
+            return value.is_null() || value.is_string();
+        case JsonKind::number:
+            return value.is_number();
+        case JsonKind::numberOrNull:
+            return value.is_null() || value.is_number();
+        case JsonKind::booleanOrNull:
+            return value.is_null() || value.is_boolean();
+        case JsonKind::objectOrNull:
+            return value.is_null() || value.is_object();
+    }
+    return false;
+}
+
+const char* nameOf(JsonKind kind) {
+    switch (kind) {
+        case JsonKind::text:
+            return "text";
+        case JsonKind::textOrNull:
+            return "text or null";
+        case JsonKind::number:
+            return "a number";
+        case JsonKind::numberOrNull:
+            return "a number or null";
+        case JsonKind::booleanOrNull:
+            return "a boolean or null";
+        case JsonKind::objectOrNull:
+            return "an object or null";
+    }
+    return "";
+}
+
+}  // namespace
+
+void JsonReader::requireKind(const Json& value, JsonKind kind, const char* key,
+                             const char* what) const {
+    if (!hasKind(value, kind)) {
+        _wrongKind(what, key, nameOf(kind));
+    }
+}
+
+QStringList JsonReader::requiredTexts(const Json& object, const char* key, const char* what) const {
+    const Json& value = memberOf(object, key);
+    const bool texts = value.is_array() && std::all_of(value.begin(), value.end(),
+                                                       [](const Json& e) { return e.is_string(); });
+    if (!texts) {
+        _wrongKind(what, key, "an array of texts");
+    }
+    QStringList list;
+    list.reserve(qsizetype(value.size()));
+    for (const Json& element : value) {
+        list.append(toQString(element.get_ref<const std::string&>()));
+    }
+    return list;
+}
+
+const Json* JsonReader::optionalObject(const Json& object, const char* key,
+                                       const char* what) const {
+    const Json& value = memberOf(object, key);
+    requireKind(value, JsonKind::objectOrNull, key, what);
+    return value.is_null() ? nullptr : &value;
 }
 
 }  // namespace velmora

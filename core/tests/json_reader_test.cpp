@@ -60,7 +60,18 @@ INSTANTIATE_TEST_SUITE_P(
                       [] { saved.requiredObjectArray(object, "list", "snapshot"); },
                       "In the saved snapshot, \"list\" must be an array of objects."},
         WrongKindCase{"TextForArray", [] { server.requiredArray(object, "text", "answer"); },
-                      "In the server's answer, \"text\" must be an array."}));
+                      "In the server's answer, \"text\" must be an array."},
+        WrongKindCase{"NumbersForTexts", [] { server.requiredTexts(object, "list", "changes"); },
+                      "In the server's changes, \"list\" must be an array of texts."},
+        WrongKindCase{"ArrayForObject", [] { server.optionalObject(object, "list", "changes"); },
+                      "In the server's changes, \"list\" must be an object or null."},
+        WrongKindCase{
+            "FoundNumberForText",
+            [] { saved.requireKind(object["number"], JsonKind::textOrNull, "name", "task"); },
+            "In the saved task, \"name\" must be text or null."},
+        WrongKindCase{"FoundNullForNumber",
+                      [] { saved.requireKind(Json(), JsonKind::number, "created", "task"); },
+                      "In the saved task, \"created\" must be a number."}));
 
 TEST(JsonReader, ReadsMembersOfTheRightKind) {
     EXPECT_EQ(server.requiredText(object, "text", "x"), "a");
@@ -72,6 +83,11 @@ TEST(JsonReader, ReadsMembersOfTheRightKind) {
     EXPECT_FALSE(saved.optionalBoolean(object, "none", "x"));
     EXPECT_EQ(saved.requiredObjectArray(object, "objects", "x").size(), 1u);
     EXPECT_TRUE(memberOf(Json("not an object"), "text").is_null());
+    const Json more = Json::parse(R"({"ids": ["a", "b"], "none": [], "prefs": {"x": 1}})");
+    EXPECT_EQ(server.requiredTexts(more, "ids", "x"), QStringList({"a", "b"}));
+    EXPECT_TRUE(server.requiredTexts(more, "none", "x").isEmpty());
+    EXPECT_EQ(*server.optionalObject(more, "prefs", "x"), Json::parse(R"({"x": 1})"));
+    EXPECT_EQ(server.optionalObject(more, "missing", "x"), nullptr);
 }
 
 TEST(SaturatedInteger, TruncatesAndHoldsNumbersWithinSixtyFourBits) {

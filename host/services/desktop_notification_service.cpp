@@ -5,6 +5,7 @@
 #include <QDBusPendingCall>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "core/app_name.h"
 #include "core/async/detach.h"
 #include "host/services/host_log.h"
 
@@ -15,7 +16,6 @@ namespace {
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
-const QString kAppName = QStringLiteral("Velmora Todo");
 // The icon and desktop entry installed with the program.
 const QString kAppId = QStringLiteral("velmora-todo");
 
@@ -96,7 +96,7 @@ QCoro::Task<std::optional<bool>> DesktopNotificationService::requestPermission()
 
 QCoro::Task<void> DesktopNotificationService::_notify(int id, QString title, QString body) {
     auto alive = _alive;
-    const QVariantList arguments = {kAppName,
+    const QVariantList arguments = {appName(),
                                     _shown.value(id, 0u),
                                     kAppId,
                                     title,

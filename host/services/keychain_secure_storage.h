@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "core/app_name.h"
 #include "core/platform/secure_storage.h"
 
 namespace velmora {
@@ -10,7 +11,7 @@ namespace velmora {
 /// kept in memory for this run only, never written in the clear.
 class KeychainSecureStorage : public SecureStorage {
 public:
-    explicit KeychainSecureStorage(QString service = QStringLiteral("Velmora Todo"));
+    explicit KeychainSecureStorage(QString service = appName());
 
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<void> write(QString key, QString value) override;

@@ -1,7 +1,7 @@
 #include "todo/features/lists/todo_changes.h"
 
 #include "core/base/errors.h"
-#include "todo/features/lists/answer_reading.h"
+#include "core/base/json_reader.h"
 
 namespace velmora {
 
@@ -24,35 +24,14 @@ QList<Task> tasksOf(const Json& json) {
     QList<Task> tasks;
     tasks.reserve(qsizetype(array.size()));
     for (const Json& element : array) {
-        tasks.append(Task::fromJson(element));
+        tasks.append(Task::fromJson(element, answerJson));
     }
     return tasks;
 }
 
-QStringList removedListIdsOf(const Json& json) {
-    const Json& array = answerJson.requiredArray(json, "removedListIds", what);
-    QStringList ids;
-    ids.reserve(qsizetype(array.size()));
-    for (const Json& element : array) {
-        if (!element.is_string()) {
-            throw TypeError(QStringLiteral(
-                "In the server's changes, \"removedListIds\" must hold only texts."));
-        }
-        ids.append(toQString(element.get_ref<const std::string&>()));
-    }
-    return ids;
-}
-
 std::optional<Json> preferencesOf(const Json& json) {
-    const Json& value = memberOf(json, "preferences");
-    if (value.is_null()) {
-        return std::nullopt;
-    }
-    if (!value.is_object()) {
-        throw TypeError(
-            QStringLiteral("In the server's changes, \"preferences\" must be an object or null."));
-    }
-    return value;
+    const Json* preferences = answerJson.optionalObject(json, "preferences", what);
+    return preferences ? std::optional<Json>(*preferences) : std::nullopt;
 }
 
 }  // namespace
@@ -76,7 +55,7 @@ TodoChanges TodoChanges::fromJson(const Json& json) {
     QList<TodoList> lists = listsOf(json);
     QList<Task> tasks = tasksOf(json);
     return TodoChanges(version, full, std::move(defaultListId), std::move(lists), std::move(tasks),
-                       removedListIdsOf(json), preferencesOf(json));
+                       answerJson.requiredTexts(json, "removedListIds", what), preferencesOf(json));
 }
 
 }  // namespace velmora

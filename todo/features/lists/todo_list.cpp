@@ -1,6 +1,6 @@
 #include "todo/features/lists/todo_list.h"
 
-#include "todo/features/lists/answer_reading.h"
+#include "core/base/json_reader.h"
 
 namespace velmora {
 

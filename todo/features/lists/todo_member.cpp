@@ -1,6 +1,6 @@
 #include "todo/features/lists/todo_member.h"
 
-#include "todo/features/lists/answer_reading.h"
+#include "core/base/json_reader.h"
 
 namespace velmora {
 

@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "core/base/errors.h"
-#include "todo/features/lists/answer_reading.h"
+#include "core/base/json_reader.h"
 
 namespace velmora {
 
@@ -29,7 +29,7 @@ QList<Task> tasksOfAnswer(const std::optional<Json>& reply) {
     answerJson.requireObject(body, what);
     QList<Task> tasks;
     for (const Json& element : answerJson.requiredArray(body, "tasks", what)) {
-        tasks.append(Task::fromJson(element));
+        tasks.append(Task::fromJson(element, answerJson));
     }
     return tasks;
 }

@@ -1,6 +1,6 @@
 #include "todo/features/offline/cache_snapshot.h"
 
-#include "todo/features/offline/stored_json.h"
+#include "core/base/json_reader.h"
 
 namespace velmora {
 
@@ -78,7 +78,7 @@ CacheSnapshot CacheSnapshot::fromJson(const Json& json) {
     QList<TodoList> lists = readAll<TodoList>(json, "lists", &TodoList::fromJson);
     SharedSequence<Task> tasks;
     for (const Json& task : storedJson.requiredObjectArray(json, "tasks", kWhat)) {
-        tasks.append(Task::fromJson(task));
+        tasks.append(Task::fromJson(task, storedJson));
     }
     QList<TaskRecord> records = readAll<TaskRecord>(json, "records", &TaskRecord::fromJson);
     QList<ListRecord> listRecords = readAll<ListRecord>(json, "listRecords", &ListRecord::fromJson);

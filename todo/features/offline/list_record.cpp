@@ -1,6 +1,6 @@
 #include "todo/features/offline/list_record.h"
 
-#include "todo/features/offline/stored_json.h"
+#include "core/base/json_reader.h"
 
 namespace velmora {
 

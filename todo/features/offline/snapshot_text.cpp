@@ -8,6 +8,7 @@
 
 #include "core/base/errors.h"
 #include "core/base/json_reader.h"
+#include "todo/features/tasks/task_members.h"
 
 namespace velmora {
 
@@ -191,25 +192,6 @@ private:
     nlohmann::detail::serializer<Json> _json;
 };
 
-// The members of a stored task, as Task::fromJson reads them.
-enum TaskMember {
-    kListId,
-    kCreated,
-    kModified,
-    kCompleted,
-    kPriority,
-    kName,
-    kFields,
-    kDeleted,
-    kOtherMember
-};
-constexpr std::array<std::string_view, kOtherMember> kTaskMembers = {
-    "listId", "created", "modified", "completed", "priority", "name", "fields", "deleted"};
-
-bool isNullOr(const Json& value, bool (Json::*kind)() const noexcept) {
-    return value.is_null() || (value.*kind)();
-}
-
 // Reads the snapshot document in one pass. The tasks, nearly all of it, become Tasks straight
 // from the parser's values, without a JSON tree for each; list ids are shared between the tasks
 // of a list. Everything else is built as a JSON document for CacheSnapshot::fromJson, with the
@@ -260,7 +242,7 @@ public:
         }
         if (_atTaskLevel()) {
             _task.emplace();
-            _member = kOtherMember;
+            _member = kTaskMemberCount;
             return true;
         }
         ++_depth;
@@ -305,8 +287,7 @@ public:
 
     bool key(std::string& key) {
         if (_inTask() && _nesting == 0) {
-            _member = TaskMember(std::find(kTaskMembers.begin(), kTaskMembers.end(), key) -
-                                 kTaskMembers.begin());
+            _member = taskMemberOf(key);
             return true;
         }
         if (_inTask()) {
@@ -324,8 +305,6 @@ public:
     }
 
 private:
-    using Members = std::array<Json, kOtherMember + 1>;  // the last one takes other members
-
     bool _inTask() const { return _task.has_value(); }
     // Directly within the tasks array; what lies deeper is left to CacheSnapshot::fromJson.
     bool _atTaskLevel() const { return _inTasks && _depth == 2; }
@@ -336,7 +315,10 @@ private:
     }
 
     // Where a plain value read now goes when it is a member of the task being read.
-    Json* _memberSlot() { return _inTask() && _nesting == 0 ? &(*_task)[_member] : nullptr; }
+    Json* _memberSlot() { return _inTask() && _nesting == 0 ? &_slotOf(_member) : nullptr; }
+    Json& _slotOf(TaskMember member) {
+        return member == kTaskMemberCount ? _otherMember : (*_task)[member];
+    }
 
     // The parser that builds the tree a value read now belongs to.
     Dom& _parser() {
@@ -351,43 +333,19 @@ private:
 
     bool _endMemberContainer() {
         if (--_nesting == 0) {
-            (*_task)[_member] = std::move(_memberValue);
+            _slotOf(_member) = std::move(_memberValue);
         }
         return true;
     }
 
     void _endTask() {
-        Members& m = *_task;
-        if (m[kListId].is_string() && m[kCreated].is_number() &&
-            isNullOr(m[kModified], &Json::is_number) && isNullOr(m[kCompleted], &Json::is_number) &&
-            isNullOr(m[kPriority], &Json::is_number) && isNullOr(m[kName], &Json::is_string) &&
-            isNullOr(m[kFields], &Json::is_object) && isNullOr(m[kDeleted], &Json::is_boolean)) {
-            _tasks.append(Task(
-                saturatedInteger(m[kCreated]), _listId(m[kListId].get_ref<const std::string&>()),
-                m[kName].is_string() ? toQString(m[kName].get_ref<const std::string&>())
-                                     : QString(),
-                _optionalInteger(m[kModified]), _optionalInteger(m[kCompleted]),
-                m[kPriority].is_null() ? std::nullopt
-                                       : std::optional<double>(m[kPriority].get<double>()),
-                std::move(m[kFields]), m[kDeleted].is_boolean() && m[kDeleted].get<bool>()));
-        } else {
-            _tasks.append(Task::fromJson(_objectOf(m)));  // throws the reason
+        TaskMembers& members = *_task;
+        std::optional<QString> listId;
+        if (members[kListId].is_string()) {
+            listId = _listId(members[kListId].get_ref<const std::string&>());
         }
+        _tasks.append(taskFromMembers(std::move(members), storedJson, std::move(listId)));
         _task.reset();
-    }
-
-    static std::optional<qint64> _optionalInteger(const Json& value) {
-        return value.is_null() ? std::nullopt : std::optional<qint64>(saturatedInteger(value));
-    }
-
-    static Json _objectOf(Members& members) {
-        Json object = Json::object();
-        for (std::size_t i = 0; i < kTaskMembers.size(); ++i) {
-            if (!members[i].is_null()) {
-                object[std::string(kTaskMembers[i])] = std::move(members[i]);
-            }
-        }
-        return object;
     }
 
     // One shared text for each list id.
@@ -407,8 +365,10 @@ private:
     bool _inTasks = false;
     SharedSequence<Task> _tasks;
     // The members of the task being read, missing ones null.
-    std::optional<Members> _task;
-    TaskMember _member = kOtherMember;
+    std::optional<TaskMembers> _task;
+    // Takes the values of members a task does not have.
+    Json _otherMember;
+    TaskMember _member = kTaskMemberCount;
     // Containers open within the current member's value.
     int _nesting = 0;
     Json _memberValue;

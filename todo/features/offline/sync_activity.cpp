@@ -7,41 +7,43 @@ namespace velmora {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("SyncActivity", text);
-}
+// Its tr() gives these texts their translation context, which lupdate can read.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(SyncActivity)
+};
 
 QString syncedText(const QDateTime& at, const QDateTime& now) {
     const qint64 minutes = std::max<qint64>(0, at.secsTo(now) / 60);
     if (minutes < 1) {
-        return tr("Synced just now");
+        return Texts::tr("Synced just now");
     }
     if (minutes < 60) {
-        return tr("Synced %1 min ago").arg(minutes);
+        return Texts::tr("Synced %1 min ago").arg(minutes);
     }
-    return tr("Synced at %1").arg(at.toLocalTime().toString(QStringLiteral("HH:mm")));
+    return Texts::tr("Synced at %1").arg(at.toLocalTime().toString(QStringLiteral("HH:mm")));
 }
 
 }  // namespace
 
 QString syncActivityText(const SyncActivity& activity, const QDateTime& now) {
     if (activity.guest) {
-        return tr("On this device only");
+        return Texts::tr("On this device only");
     }
     // A run that has not ended yet, or the first one, which every engine starts with.
     if (activity.syncing || (!activity.syncedAt && !activity.offline && !activity.failure &&
                              activity.pendingCount == 0)) {
-        return tr("Syncing…");
+        return Texts::tr("Syncing…");
     }
     if (activity.offline) {
-        return tr("Offline: changes stay on this device");
+        return Texts::tr("Offline: changes stay on this device");
     }
     if (activity.failure) {
-        return tr("Sync failed: %1").arg(*activity.failure);
+        return Texts::tr("Sync failed: %1").arg(*activity.failure);
     }
     if (activity.pendingCount > 0) {
-        return activity.pendingCount == 1 ? tr("1 change waiting")
-                                          : tr("%1 changes waiting").arg(activity.pendingCount);
+        return activity.pendingCount == 1
+                   ? Texts::tr("1 change waiting")
+                   : Texts::tr("%1 changes waiting").arg(activity.pendingCount);
     }
     return syncedText(*activity.syncedAt, now);
 }

@@ -1,8 +1,8 @@
 #include "todo/features/offline/task_record.h"
 
+#include "core/base/json_reader.h"
 #include "todo/features/offline/merge_rules.h"
 #include "todo/features/offline/sent_evidence.h"
-#include "todo/features/offline/stored_json.h"
 #include "todo/features/offline/task_key.h"
 
 namespace velmora {
@@ -22,7 +22,7 @@ std::optional<Task> optionalTask(const Json& json, const char* key) {
     if (value.is_null()) {
         return std::nullopt;
     }
-    return Task::fromJson(value);
+    return Task::fromJson(value, storedJson);
 }
 
 QList<Task> lateTasks(const Json& json) {
@@ -31,7 +31,7 @@ QList<Task> lateTasks(const Json& json) {
     }
     QList<Task> late;
     for (const Json& task : storedJson.requiredObjectArray(json, "late", kWhat)) {
-        late.append(Task::fromJson(task));
+        late.append(Task::fromJson(task, storedJson));
     }
     return late;
 }
@@ -114,7 +114,7 @@ TaskRecord TaskRecord::fromJson(const Json& json) {
     storedJson.requireObject(json, kWhat);
     const Json& current = memberOf(json, "current");
     storedJson.requireObject(current, "current task of a record");
-    TaskRecord record(optionalTask(json, "base"), Task::fromJson(current),
+    TaskRecord record(optionalTask(json, "base"), Task::fromJson(current, storedJson),
                       optionalTask(json, "sent"),
                       storedJson.optionalBoolean(json, "fromGuest", kWhat));
     // Any number does: it only tells the requests of one push apart.

@@ -57,10 +57,10 @@ public:
 
     static constexpr const char* guestUser = "guest";
     static constexpr const char* saveFailedNotice =
-        "Could not save on this device. Recent changes may be lost if the app closes.";
+        QT_TR_NOOP("Could not save on this device. Recent changes may be lost if the app closes.");
 
-    static constexpr const char* failedRunPrefix = "Sync failed: ";
-    static constexpr const char* noAnswerError = "The server did not answer.";
+    static constexpr const char* failedRunPrefix = QT_TR_NOOP("Sync failed: ");
+    static constexpr const char* noAnswerError = QT_TR_NOOP("The server did not answer.");
     /// The longest pause between runs that bring nothing.
     static constexpr std::chrono::microseconds longestDelay = RunScheduler::longestDelay;
 

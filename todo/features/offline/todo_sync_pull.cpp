@@ -39,7 +39,7 @@ QCoro::Task<bool> TodoSync::_pull(RepositoryPtr repository) {
     } catch (const TimeoutException&) {
         if (alive) {
             _offline = true;
-            _loadError = QString::fromLatin1(noAnswerError);
+            _loadError = tr(noAnswerError);
         }
     }
     co_return false;

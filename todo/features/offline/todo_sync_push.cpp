@@ -3,7 +3,7 @@
 #include <QSet>
 
 #include "core/api/api_exception.h"
-#include "todo/features/lists/answer_reading.h"
+#include "core/base/json_reader.h"
 #include "todo/features/lists/todo_repository.h"
 #include "todo/features/offline/merge_rules.h"
 #include "todo/features/offline/quoted.h"
@@ -211,7 +211,7 @@ void TodoSync::_resolve(const ApiException& error) {
             }
             continue;
         }
-        const Task task = Task::fromJson(current);
+        const Task task = Task::fromJson(current, answerJson);
         _state.putServer(task);
         if (record) {
             _puller.rebase(record, task);

@@ -2,6 +2,7 @@
 
 #include "core/api/api_exception.h"
 #include "core/async/detach.h"
+#include "core/base/errors.h"
 #include "todo/features/lists/todo_repository.h"
 #include "todo/features/offline/sync_log.h"
 #include "todo/features/offline/todo_sync.h"
@@ -46,12 +47,12 @@ QCoro::Task<void> TodoSync::_runSync(RepositoryPtr repository,
     try {
         ok = co_await _runPasses(repository);
     } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+        failure = userMessage(e);
     }
     if (alive) {
         if (failure) {
             qCWarning(lcSync) << "Sync run failed:" << *failure;
-            const QString text = QString::fromLatin1(failedRunPrefix) + *failure;
+            const QString text = tr(failedRunPrefix) + *failure;
             _loadError = _loadError.value_or(text);
             _notice = _notice.value_or(text);
             _runFailure = *failure;

@@ -175,7 +175,7 @@ QFuture<bool> TodoSync::_persist() {
     const std::optional<QString> owner = isGuest() ? _guestOwner : std::nullopt;
     return _writer.write(_userId, _snapshot(owner), [this, alive = Alive(this)] {
         if (alive) {
-            _raiseNotice(QString::fromLatin1(saveFailedNotice));
+            _raiseNotice(tr(saveFailedNotice));
             _notifyChanged();
         }
     });

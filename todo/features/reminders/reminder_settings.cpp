@@ -31,13 +31,6 @@ QLabel* plainLabel(const QString& text, QWidget* parent) {
 // it and every line of the block starts at the same place.
 constexpr int kInset = 12;
 
-QString errorText(const std::exception& e) {
-    if (const auto* error = dynamic_cast<const VelmoraError*>(&e)) {
-        return error->message();
-    }
-    return QString::fromUtf8(e.what());
-}
-
 }  // namespace
 
 ReminderSettings::ReminderSettings(ProviderContainer& container, TodoSync& sync, QWidget* parent)
@@ -194,7 +187,7 @@ QCoro::Task<void> ReminderSettings::_turnOn() {
             problem = tr(blockedMessage);
         }
     } catch (const std::exception& e) {
-        problem = tr(failedPrefix) + errorText(e);
+        problem = tr(failedPrefix) + userMessage(e);
     }
     if (!self) {
         co_return;

@@ -25,10 +25,10 @@ class ReminderSettings : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr const char* blockedMessage =
+    static constexpr const char* blockedMessage = QT_TR_NOOP(
         "Notifications are blocked. Allow them for Velmora Todo in your device or browser "
-        "settings.";
-    static constexpr const char* failedPrefix = "Could not turn on notifications: ";
+        "settings.");
+    static constexpr const char* failedPrefix = QT_TR_NOOP("Could not turn on notifications: ");
 
     ReminderSettings(ProviderContainer& container, TodoSync& sync, QWidget* parent = nullptr);
     ~ReminderSettings() override;

@@ -16,9 +16,10 @@ namespace velmora {
 
 namespace {
 
-QString pickerText(const char* text) {
-    return QCoreApplication::translate("velmora::ReminderTimePicker", text);
-}
+// Its tr() gives these texts their translation context, which lupdate can read.
+struct PickerTexts {
+    Q_DECLARE_TR_FUNCTIONS(ReminderTimePicker)
+};
 
 }  // namespace
 
@@ -34,12 +35,12 @@ QCoro::Task<std::optional<QTime>> pickTimeOfDay(QWidget* parent, QTime initial) 
     if (parent) {
         dialog->setLocale(parent->locale());
     }
-    dialog->setWindowTitle(pickerText("Reminder time"));
+    dialog->setWindowTitle(PickerTexts::tr("Reminder time"));
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);
 
-    auto* heading = new QLabel(pickerText("Reminder time"), dialog);
+    auto* heading = new QLabel(PickerTexts::tr("Reminder time"), dialog);
     heading->setTextFormat(Qt::PlainText);
     QFont font = heading->font();
     font.setPointSizeF(font.pointSizeF() * 1.3);
@@ -48,7 +49,7 @@ QCoro::Task<std::optional<QTime>> pickTimeOfDay(QWidget* parent, QTime initial) 
 
     auto* edit = new QTimeEdit(initial, dialog);
     edit->setObjectName(QStringLiteral("reminder-time-edit"));
-    edit->setAccessibleName(pickerText("Reminder time"));
+    edit->setAccessibleName(PickerTexts::tr("Reminder time"));
     edit->setDisplayFormat(timeOfDayFormat(dialog->locale()));
     edit->setWrapping(true);
     QFont big = edit->font();

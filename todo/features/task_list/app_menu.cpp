@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "core/app_name.h"
 #include "todo/features/offline/todo_sync.h"
 #include "todo/features/task_list/todo_settings.h"
 
@@ -28,7 +29,7 @@ MainMenuOptions optionsFor(ProviderContainer& container, TodoSync& sync,
     QPointer<TodoSync> engine(&sync);
     ProviderContainer* c = &container;
     return {
-        .appName = QString::fromLatin1(AppMenu::appName),
+        .appName = appName(),
         .isGuest = sync.isGuest(),
         .onRefresh = [engine] { return refresh(engine); },
         .onSignOut = [engine] { return signOut(engine); },

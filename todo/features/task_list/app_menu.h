@@ -16,8 +16,6 @@ class AppMenu : public MainMenu {
     Q_OBJECT
 
 public:
-    static constexpr const char* appName = "Velmora Todo";
-
     AppMenu(ProviderContainer& container, Router& router, TodoSync& sync, QList<MainMenuItem> extra,
             QWidget* parent = nullptr);
 };

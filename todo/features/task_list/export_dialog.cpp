@@ -28,13 +28,6 @@ std::shared_ptr<TaskFiles> filesFor(QWidget* screen) {
     return std::make_shared<DeviceTaskFiles>(nullptr);
 }
 
-QString messageOf(const std::exception& error) {
-    if (const auto* known = dynamic_cast<const VelmoraError*>(&error)) {
-        return known->message();
-    }
-    return QString::fromUtf8(error.what());
-}
-
 }  // namespace
 
 QString _tasks(int count) {
@@ -124,7 +117,7 @@ QCoro::Task<void> ExportDialog::_save() {
     try {
         saved = co_await files->save(fileName, text);
     } catch (const std::exception& error) {
-        failure = messageOf(error);
+        failure = userMessage(error);
     }
     if (!self) {
         co_return;

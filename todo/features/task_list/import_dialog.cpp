@@ -29,13 +29,6 @@ std::shared_ptr<TaskFiles> filesFor(QWidget* screen) {
     return std::make_shared<DeviceTaskFiles>(nullptr);
 }
 
-QString messageOf(const std::exception& error) {
-    if (const auto* known = dynamic_cast<const VelmoraError*>(&error)) {
-        return known->message();
-    }
-    return QString::fromUtf8(error.what());
-}
-
 constexpr int kWidth = 480;
 
 int lineHeight(const QWidget* widget) {
@@ -150,7 +143,7 @@ QCoro::Task<void> ImportDialog::_chooseFile() {
     } catch (const FormatException&) {
         failure = tr("That file is not text.");
     } catch (const std::exception& error) {
-        failure = tr("Could not open a file: ") + messageOf(error) + QLatin1Char('\n') +
+        failure = tr("Could not open a file: ") + userMessage(error) + QLatin1Char('\n') +
                   tr("Pasting still works.");
     }
     if (!self) {
@@ -176,7 +169,7 @@ QCoro::Task<void> ImportDialog::_import() {
     try {
         result = co_await routine(text);
     } catch (const std::exception& error) {
-        failure = messageOf(error);
+        failure = userMessage(error);
     }
     if (!self) {
         co_return;

@@ -7,6 +7,7 @@
 
 #include "core/async/detach.h"
 #include "core/async/off_thread.h"
+#include "core/base/errors.h"
 #include "core/widgets/snack_bar.h"
 #include "todo/features/offline/todo_sync.h"
 #include "todo/features/task_list/export_dialog.h"
@@ -189,7 +190,7 @@ QCoro::Task<void> findReplaceIn(Screen screen, Engine sync, Stack stack, QString
 void run(QCoro::Task<void>&& task, Screen screen) {
     detach(std::move(task), [screen](const std::exception& error) {
         if (screen) {
-            SnackBar::showMessage(screen, QString::fromUtf8(error.what()));
+            SnackBar::showMessage(screen, userMessage(error));
         }
     });
 }

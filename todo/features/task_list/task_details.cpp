@@ -31,10 +31,6 @@ constexpr ActionButton actionButtons[] = {
     {DetailsAction::remove, QT_TRANSLATE_NOOP("TaskDetails", "Delete"), "delete"},
 };
 
-QString translated(const char* text) {
-    return QCoreApplication::translate("TaskDetails", text);
-}
-
 QString styleSheetFor(const AppTheme& theme) {
     QColor hover = theme.primary;
     hover.setAlphaF(0.08f);
@@ -77,8 +73,9 @@ QWidget* buttonRow(BottomSheet* sheet, bool moveAllowed) {
         if (entry.action == DetailsAction::move && !moveAllowed) {
             continue;
         }
-        auto* button = new QPushButton(themedIcon(QString::fromLatin1(entry.icon), color, 18),
-                                       translated(entry.label), row);
+        auto* button =
+            new QPushButton(themedIcon(QString::fromLatin1(entry.icon), color, 18),
+                            QCoreApplication::translate("TaskDetails", entry.label), row);
         button->setObjectName(QStringLiteral("details-") + nameOf(entry.action));
         button->setProperty("outlined", true);
         button->setIconSize(QSize(18, 18));

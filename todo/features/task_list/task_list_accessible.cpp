@@ -20,10 +20,6 @@ QAccessibleInterface* taskListFactory(const QString& className, QObject* object)
     return nullptr;
 }
 
-QString translated(const char* text) {
-    return QCoreApplication::translate("velmora::TaskRowsModel", text);
-}
-
 bool rowIsLive(const TaskListView* view, int row, int generation) {
     return view && view->rowsModel() && view->rowsGeneration() == generation && row >= 0 &&
            row < view->rowsModel()->rowCount();
@@ -337,11 +333,11 @@ QString RowPartAccessible::text(QAccessible::Text kind) const {
         case RowPart::when:
             return dateLineOf(*task, rows.today()).value_or(QString());
         case RowPart::notes:
-            return translated("Notes");
+            return TaskRowsModel::tr("Notes");
         case RowPart::repeat:
-            return translated("Repeats");
+            return TaskRowsModel::tr("Repeats");
         case RowPart::drag:
-            return translated("Drag to reorder");
+            return TaskRowsModel::tr("Drag to reorder");
         case RowPart::row:
             return expandActionName(rows.isExpanded(rows.group(_row)));
         case RowPart::count:

@@ -12,8 +12,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/app_name.h"
 #include "core/async/detach.h"
 #include "core/platform/app_lifecycle.h"
+#include "core/router/paths.h"
 #include "core/router/router.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_title.h"
@@ -41,8 +43,6 @@
 namespace velmora {
 
 namespace {
-
-constexpr const char* kAppName = "Velmora Todo";
 
 QToolButton* iconButton(const char* key, const char* icon, const QString& tip, QWidget* parent) {
     auto* button = new QToolButton(parent);
@@ -376,8 +376,7 @@ void TaskListScreen::_followLocation(const TodoList& list) {
     // The list got the server's id: the location follows, and the page with all that is open
     // on it stays (see `shows`), so the filter stays too.
     _locationFollowed = true;
-    const QString location =
-        Location(QStringLiteral("/lists/") + list.id(), _filter.toQuery()).toString();
+    const QString location = Location(paths::list(list.id()), _filter.toQuery()).toString();
     QTimer::singleShot(0, this, [this, location] { _router.replace(location); });
 }
 
@@ -441,7 +440,7 @@ void TaskListScreen::_setWindowTitle(qsizetype openCount) {
     if (!isVisible()) {
         return;
     }
-    const QString name = QString::fromLatin1(kAppName);
+    const QString name = appName();
     _shownTitle = openCount > 0 ? QStringLiteral("(%1) %2").arg(openCount).arg(name) : name;
     window()->setWindowTitle(_shownTitle);
 }
@@ -507,7 +506,7 @@ void TaskListScreen::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     // Another page took the window: the count belongs to this page alone.
     if (!event->spontaneous() && window()->windowTitle() == _shownTitle) {
-        window()->setWindowTitle(QString::fromLatin1(kAppName));
+        window()->setWindowTitle(appName());
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "core/async/detach.h"
+#include "core/router/paths.h"
 #include "core/router/router.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/icons.h"
@@ -44,8 +45,7 @@ QIcon searchIcon(const AppTheme& theme, bool badge) {
 void TaskListScreen::_setFilter(const TaskFilter& filter) {
     _filter = filter;
     refresh();
-    const QString path =
-        _routeListId ? QStringLiteral("/lists/") + *_routeListId : QStringLiteral("/");
+    const QString path = _routeListId ? paths::list(*_routeListId) : QStringLiteral("/");
     _router.replace(Location(path, filter.toQuery()).toString());
 }
 

@@ -6,20 +6,13 @@
 
 namespace velmora {
 
-namespace {
-
-QString translated(const char* text) {
-    return QCoreApplication::translate("velmora::TaskRowsModel", text);
-}
-
-}  // namespace
-
 std::optional<QString> dateLineOf(const Task& task, qint64 today) {
     if (const auto completed = task.completed()) {
-        return translated("Completed %1").arg(formatDaysAway(daysFromDay(*completed, today)));
+        return TaskRowsModel::tr("Completed %1")
+            .arg(formatDaysAway(daysFromDay(*completed, today)));
     }
     if (const auto due = task.due()) {
-        return translated("Due %1").arg(formatDaysAway(daysFromDay(*due, today)));
+        return TaskRowsModel::tr("Due %1").arg(formatDaysAway(daysFromDay(*due, today)));
     }
     return std::nullopt;
 }
@@ -29,16 +22,17 @@ bool isOverdue(const Task& task, qint64 today) {
 }
 
 QString expandActionName(bool expanded) {
-    return expanded ? translated("Collapse") : translated("Expand");
+    return expanded ? TaskRowsModel::tr("Collapse") : TaskRowsModel::tr("Expand");
 }
 
 QString checkActionName(const Task& task) {
-    return (task.completed() ? translated("Mark not done: ") : translated("Mark done: ")) +
+    return (task.completed() ? TaskRowsModel::tr("Mark not done: ")
+                             : TaskRowsModel::tr("Mark done: ")) +
            task.name();
 }
 
 QString addActionName(TaskGroup group) {
-    return translated("Add a task to %1").arg(group.label());
+    return TaskRowsModel::tr("Add a task to %1").arg(group.label());
 }
 
 TaskRowsModel::TaskRowsModel(QObject* parent) : QAbstractListModel(parent) {}

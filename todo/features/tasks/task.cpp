@@ -9,6 +9,7 @@
 #include "core/base/json_reader.h"
 #include "todo/features/model_base/calendar_days.h"
 #include "todo/features/model_base/field_values.h"
+#include "todo/features/tasks/task_members.h"
 
 namespace velmora {
 
@@ -34,21 +35,6 @@ Json jsonOf(const QStringList& texts) {
 
 std::optional<Json> optionalJson(const std::optional<QList<qint64>>& numbers) {
     return numbers ? std::optional<Json>(jsonOf(numbers)) : std::nullopt;
-}
-
-[[noreturn]] void wrongKind(const char* key, const char* expected) {
-    throw TypeError(QStringLiteral("Task member \"%1\" must be %2").arg(key, expected));
-}
-
-std::optional<qint64> optionalInteger(const Json& json, const char* key) {
-    const Json& value = memberOf(json, key);
-    if (value.is_null()) {
-        return std::nullopt;
-    }
-    if (!value.is_number()) {
-        wrongKind(key, "a number or null");
-    }
-    return saturatedInteger(value);
 }
 
 }  // namespace
@@ -399,42 +385,13 @@ Json Task::toJson() const {
     return json;
 }
 
-Task Task::fromJson(const Json& json) {
-    if (!json.is_object()) {
-        throw TypeError(QStringLiteral("A task must be a JSON object"));
+Task Task::fromJson(const Json& json, const JsonReader& reader) {
+    reader.requireObject(json, "task");
+    TaskMembers members;
+    for (std::size_t i = 0; i < kTaskMemberCount; ++i) {
+        members[i] = memberOf(json, kTaskMembers[i].name);
     }
-    const Json& listId = memberOf(json, "listId");
-    if (!listId.is_string()) {
-        wrongKind("listId", "text");
-    }
-    const Json& created = memberOf(json, "created");
-    if (!created.is_number()) {
-        wrongKind("created", "a number");
-    }
-    const std::optional<qint64> modified = optionalInteger(json, "modified");
-    const std::optional<qint64> completed = optionalInteger(json, "completed");
-    const Json& priority = memberOf(json, "priority");
-    if (!priority.is_null() && !priority.is_number()) {
-        wrongKind("priority", "a number or null");
-    }
-    const Json& name = memberOf(json, "name");
-    if (!name.is_null() && !name.is_string()) {
-        wrongKind("name", "text or null");
-    }
-    const Json& fields = memberOf(json, "fields");
-    if (!fields.is_null() && !fields.is_object()) {
-        wrongKind("fields", "an object or null");
-    }
-    const Json& deleted = memberOf(json, "deleted");
-    if (!deleted.is_null() && !deleted.is_boolean()) {
-        wrongKind("deleted", "a boolean or null");
-    }
-    return Task(saturatedInteger(created), toQString(listId.get_ref<const std::string&>()),
-                name.is_string() ? toQString(name.get_ref<const std::string&>()) : QString(),
-                modified, completed,
-                priority.is_null() ? std::nullopt : std::optional<double>(priority.get<double>()),
-                fields.is_object() ? fields : Json::object(),
-                deleted.is_boolean() && deleted.get<bool>());
+    return taskFromMembers(std::move(members), reader);
 }
 
 bool Task::operator==(const Task& other) const {

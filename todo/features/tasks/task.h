@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/base/json.h"
+#include "core/base/json_reader.h"
 #include "todo/features/tasks/repeat_rule.h"
 
 namespace velmora {
@@ -104,8 +105,9 @@ public:
     Task copyAs(qint64 created) const;
 
     Json toJson() const;
-    /// Reads the JSON form; a member of the wrong kind throws TypeError naming its key.
-    static Task fromJson(const Json& json);
+    /// Reads the JSON form; a member of the wrong kind throws TypeError through `reader`, which
+    /// names the source and the member.
+    static Task fromJson(const Json& json, const JsonReader& reader);
 
     bool operator==(const Task& other) const;
     /// Whether both are the very same version (one shared record): a cheap check for caches.

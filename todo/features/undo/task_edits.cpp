@@ -13,9 +13,10 @@ namespace velmora {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("TaskEdits", text);
-}
+// Its tr() gives these texts their translation context, which lupdate can read.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(TaskEdits)
+};
 
 bool sameVersion(const std::optional<Task>& a, const std::optional<Task>& b) {
     return a && b ? sameContent(*a, *b) : a.has_value() == b.has_value();
@@ -24,31 +25,31 @@ bool sameVersion(const std::optional<Task>& a, const std::optional<Task>& b) {
 }  // namespace
 
 QString TaskEdits::addAction() {
-    return tr("add task");
+    return Texts::tr("add task");
 }
 QString TaskEdits::editAction() {
-    return tr("edit");
+    return Texts::tr("edit");
 }
 QString TaskEdits::checkOffAction() {
-    return tr("check-off");
+    return Texts::tr("check-off");
 }
 QString TaskEdits::uncheckAction() {
-    return tr("uncheck");
+    return Texts::tr("uncheck");
 }
 QString TaskEdits::deleteAction() {
-    return tr("delete");
+    return Texts::tr("delete");
 }
 QString TaskEdits::moveAction() {
-    return tr("move");
+    return Texts::tr("move");
 }
 QString TaskEdits::reorderAction() {
-    return tr("reorder");
+    return Texts::tr("reorder");
 }
 QString TaskEdits::importAction() {
-    return tr("import");
+    return Texts::tr("import");
 }
 QString TaskEdits::replaceAction() {
-    return tr("find and replace");
+    return Texts::tr("find and replace");
 }
 
 TaskEdits::TaskEdits(TodoSync& sync, TaskUndoStack* stack) : _sync(&sync), _stack(stack) {}

@@ -11,19 +11,21 @@ namespace velmora {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("UndoStep", text);
-}
+// Its tr() gives these texts their translation context, which lupdate can read.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(UndoStep)
+};
 
 QString failurePrefix(bool undo) {
-    return undo ? tr("Could not undo: ") : tr("Could not redo: ");
+    return undo ? Texts::tr("Could not undo: ") : Texts::tr("Could not redo: ");
 }
 
 }  // namespace
 
 QString blockedMessage(bool undo, const QString& name, Blocked why) {
-    const QString reason = why == Blocked::deletedElsewhere ? tr(" was deleted on another device.")
-                                                            : tr(" was changed on another device.");
+    const QString reason = why == Blocked::deletedElsewhere
+                               ? Texts::tr(" was deleted on another device.")
+                               : Texts::tr(" was changed on another device.");
     return failurePrefix(undo) + u'“' + name + u'”' + reason;
 }
 
@@ -94,7 +96,7 @@ QCoro::Task<StepOutcome> MoveStep::_move(TodoSync& sync, Place& from, Place& to,
     } catch (const ApiException& e) {
         failure = e.message();
     } catch (const TimeoutException&) {
-        failure = tr("the server did not answer.");
+        failure = Texts::tr("the server did not answer.");
     }
     co_return StepOutcome{StepOutcome::Kind::failed, failurePrefix(undo) + failure};
 }

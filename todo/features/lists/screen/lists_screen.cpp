@@ -5,10 +5,11 @@
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QStackedWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
+#include "core/app_name.h"
 #include "core/async/detach.h"
+#include "core/router/paths.h"
 #include "core/router/router.h"
 #include "core/widgets/app_title.h"
 #include "core/widgets/icons.h"
@@ -97,7 +98,7 @@ ListsScreen::~ListsScreen() = default;
 
 void ListsScreen::_showStore() {
     disconnect(_syncChanges);
-    _sync = _container.read(todoSyncProvider);
+    _sync = _container.read(todoSyncProvider).get();
     // The banners, the loading body and the tiles belong to one engine.
     delete _loading;
     delete _content;
@@ -122,7 +123,7 @@ void ListsScreen::_showStore() {
         connect(_tiles, &ListTiles::actionChosen, this, &ListsScreen::_runAction);
         connect(_tiles, &ListTiles::pulled, this, [this] { detach(_pullToSync()); });
         _body->addWidget(_content);
-        _syncChanges = connect(_sync.get(), &TodoSync::changed, this, &ListsScreen::_queueRefresh);
+        _syncChanges = connect(_sync, &TodoSync::changed, this, &ListsScreen::_queueRefresh);
     }
     _refresh();
 }
@@ -134,7 +135,7 @@ void ListsScreen::_showBar() {
     _menu = nullptr;
     _syncStatus = nullptr;
     // No engine yet: the product word alone.
-    _title = _sync ? new AppTitle(tr("Velmora Todo"), true) : new AppTitle();
+    _title = _sync ? new AppTitle(appName(), true) : new AppTitle();
     _bar->insertWidget(0, _title, 1);
     if (_sync) {
         ProviderContainer* container = &_container;
@@ -199,12 +200,11 @@ void ListsScreen::_scheduleMidnight() {
 }
 
 void ListsScreen::_openList(const QString& listId) {
-    // Percent-encoded, so no id can change which page the path names.
-    _router.go(QStringLiteral("/lists/") + QString::fromLatin1(QUrl::toPercentEncoding(listId)));
+    _router.go(paths::list(listId));
 }
 
 QCoro::Task<void> ListsScreen::_pullToSync() {
-    const std::shared_ptr<TodoSync> sync = _sync;
+    const QPointer<TodoSync> sync = _sync;
     if (!sync || _syncSpinner->isVisible()) {
         co_return;
     }

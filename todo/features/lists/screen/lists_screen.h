@@ -33,11 +33,11 @@ public:
     static constexpr int maxOwnedLists = 100;
     static constexpr int maxSharedPeople = 10;
     static constexpr const char* listLimitMessage =
-        "You can have at most 100 lists. Delete one to make room.";
+        QT_TR_NOOP("You can have at most 100 lists. Delete one to make room.");
     static constexpr const char* defaultListMessage =
-        "This is your default todo list, which can't be deleted.";
+        QT_TR_NOOP("This is your default todo list, which can't be deleted.");
     static constexpr const char* sharingOfflineMessage =
-        "Sharing needs a connection. Try again once you are online.";
+        QT_TR_NOOP("Sharing needs a connection. Try again once you are online.");
 
     ListsScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
     ~ListsScreen() override;
@@ -66,12 +66,12 @@ private:
     QCoro::Task<std::optional<QString>> _askName(QString title, QString actionLabel,
                                                  QString initial);
     /// The screen is still there and still shows `sync` after a wait.
-    static bool _stillShows(const QPointer<ListsScreen>& self,
-                            const std::shared_ptr<TodoSync>& sync);
+    static bool _stillShows(const QPointer<ListsScreen>& self, const QPointer<TodoSync>& sync);
 
     ProviderContainer& _container;
     Router& _router;
-    std::shared_ptr<TodoSync> _sync;
+    // Watched, not owned: the provider ends the engine on sign-out, and the screen lets go.
+    QPointer<TodoSync> _sync;
     ProviderSubscription _storeChanges;
     QMetaObject::Connection _syncChanges;
 

@@ -47,9 +47,8 @@ QCoro::Task<void> revokeFrom(std::shared_ptr<TodoRepository> repository, QString
 
 }  // namespace
 
-bool ListsScreen::_stillShows(const QPointer<ListsScreen>& self,
-                              const std::shared_ptr<TodoSync>& sync) {
-    return self && self->_sync == sync;
+bool ListsScreen::_stillShows(const QPointer<ListsScreen>& self, const QPointer<TodoSync>& sync) {
+    return self && sync && self->_sync == sync;
 }
 
 void ListsScreen::_runAction(const QString& listId, const QString& action) {
@@ -65,7 +64,7 @@ void ListsScreen::_runAction(const QString& listId, const QString& action) {
 }
 
 QCoro::Task<void> ListsScreen::_newList() {
-    const std::shared_ptr<TodoSync> sync = _sync;
+    const QPointer<TodoSync> sync = _sync;
     if (!sync || !sync->loaded()) {
         co_return;
     }
@@ -101,7 +100,7 @@ QCoro::Task<void> ListsScreen::_newList() {
 }
 
 QCoro::Task<void> ListsScreen::_rename(QString listId) {
-    const std::shared_ptr<TodoSync> sync = _sync;
+    const QPointer<TodoSync> sync = _sync;
     const std::optional<TodoList> list = sync ? sync->list(listId) : std::nullopt;
     if (!list) {
         co_return;
@@ -125,7 +124,7 @@ QCoro::Task<std::optional<QString>> ListsScreen::_askName(QString title, QString
 }
 
 QCoro::Task<void> ListsScreen::_delete(QString listId) {
-    const std::shared_ptr<TodoSync> sync = _sync;
+    const QPointer<TodoSync> sync = _sync;
     const std::optional<TodoList> list = sync ? sync->list(listId) : std::nullopt;
     if (!list) {
         co_return;
@@ -161,7 +160,7 @@ QCoro::Task<void> ListsScreen::_delete(QString listId) {
 }
 
 QCoro::Task<void> ListsScreen::_share(QString listId) {
-    const std::shared_ptr<TodoSync> sync = _sync;
+    const QPointer<TodoSync> sync = _sync;
     if (!sync) {
         co_return;
     }

@@ -86,7 +86,7 @@ TEST_F(TodoRepositoryServerTest, AppliesChangesInOrderAndReportsConflicts) {
     EXPECT_EQ(conflict.code(), QStringLiteral("todo_conflict"));
     const Json& conflicts = conflict.error()["conflicts"];
     ASSERT_EQ(conflicts.size(), 1u);
-    EXPECT_EQ(Task::fromJson(conflicts[0]["current"]), again[0]);
+    EXPECT_EQ(Task::fromJson(conflicts[0]["current"], answerJson), again[0]);
 
     const ApiException lost = refusal(ignoring(repository.apply(
         {{Task(kCreated, QStringLiteral("no-such-list"), QStringLiteral("x")), std::nullopt}})));

@@ -345,12 +345,14 @@ TEST_F(TaskEditorTest, TextsLongerThanTheLimitAtOpeningAreLeftWholeWithoutCounte
     const Task task = Task(5, "list-1", QString(300, 'w'))
                           .withNotes(QString(1000, 'm'))
                           .withSeries(QStringList{QString(200, 's')});
-    Task raw = Task::fromJson([&] {
-        Json json = task.toJson();
-        json["name"] = std::string(300, 'w');
-        json["fields"]["notes"] = longNotes.toStdString();
-        return json;
-    }());
+    Task raw = Task::fromJson(
+        [&] {
+            Json json = task.toJson();
+            json["name"] = std::string(300, 'w');
+            json["fields"]["notes"] = longNotes.toStdString();
+            return json;
+        }(),
+        storedJson);
     TaskEditor* editor = open(raw);
     EXPECT_EQ(name(editor)->toPlainText().size(), 300);
     EXPECT_FALSE(field<QLabel>(editor, "editor-name-counter")->isVisible());

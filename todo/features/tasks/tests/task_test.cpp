@@ -233,11 +233,11 @@ TEST(TaskJson, WritesEveryMemberInOrder) {
 TEST(TaskJson, RoundTripsEverythingButAMissingPriority) {
     const Task task(1700000000000, "list-1", "Buy milk", 12, 13, 0.75,
                     {{"z", {{"b", 1}, {"a", 2}}}, {"due", 5}, {"unknown", nullptr}}, false);
-    EXPECT_EQ(Task::fromJson(task.toJson()), task);
-    EXPECT_EQ(dumpJson(Task::fromJson(parseJson(dumpJson(task.toJson()))).toJson()),
+    EXPECT_EQ(Task::fromJson(task.toJson(), storedJson), task);
+    EXPECT_EQ(dumpJson(Task::fromJson(parseJson(dumpJson(task.toJson())), storedJson).toJson()),
               dumpJson(task.toJson()));
     const Task unplaced(1, "l", "n");
-    EXPECT_EQ(Task::fromJson(unplaced.toJson()).storedPriority(), 1.5);
+    EXPECT_EQ(Task::fromJson(unplaced.toJson(), storedJson).storedPriority(), 1.5);
 }
 
 TEST(TaskJson, NullsAndMissingOptionalMembersReadAsDefaults) {
@@ -245,7 +245,8 @@ TEST(TaskJson, NullsAndMissingOptionalMembersReadAsDefaults) {
                                       {"created", 12.9},
                                       {"name", nullptr},
                                       {"fields", nullptr},
-                                      {"deleted", nullptr}});
+                                      {"deleted", nullptr}},
+                                     answerJson);
     EXPECT_EQ(task.created(), 12);
     EXPECT_EQ(task.name(), "");
     EXPECT_EQ(task.fields(), Json::object());
@@ -265,15 +266,15 @@ TEST(TaskJson, WrongKindsFailWithATypeErrorNamingTheKey) {
         Json json = valid;
         json[key] = value;
         try {
-            Task::fromJson(json);
+            Task::fromJson(json, answerJson);
             ADD_FAILURE() << "accepted " << json.dump();
         } catch (const TypeError& error) {
             EXPECT_TRUE(error.message().contains(QString::fromUtf8(key)))
                 << qPrintable(error.message());
         }
     }
-    EXPECT_THROW(Task::fromJson({{"created", 1}}), TypeError);
-    EXPECT_THROW(Task::fromJson(Json::array()), TypeError);
+    EXPECT_THROW(Task::fromJson({{"created", 1}}, answerJson), TypeError);
+    EXPECT_THROW(Task::fromJson(Json::array(), answerJson), TypeError);
 }
 
 class TaskInZoneTest : public ::testing::TestWithParam<const char*> {

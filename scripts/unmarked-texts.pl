@@ -1,0 +1,39 @@
+#!/usr/bin/perl
+# Lists the tr() and translate() calls whose text is a name no QT_TR_NOOP or QT_TRANSLATE_NOOP
+# marks: lupdate extracts only literals, so such a text never reaches a translator.
+# Usage: unmarked-texts.pl FILE...
+use strict;
+use warnings;
+
+my %source;
+for my $file (@ARGV) {
+    open(my $in, '<', $file) or die "$file: $!";
+    local $/;
+    $source{$file} = <$in>;
+}
+
+# Names declared with a marked text: `name = QT_TR_NOOP(...)`, `name[] = {QT_TR_NOOP(...`.
+my %marked;
+for my $text (values %source) {
+    while ($text =~ /\b(\w+)\s*(?:\[\s*\])?\s*=\s*\{?\s*QT_(?:TR|TRANSLATE)_NOOP/g) {
+        $marked{$1} = 1;
+    }
+}
+
+my $unmarked = 0;
+for my $file (sort keys %source) {
+    my $text = $source{$file};
+    my $tables = $text =~ /QT_(?:TR|TRANSLATE)_NOOP/;
+    while ($text =~ /(?:(?<![\w.>])tr|QCoreApplication::translate)\(\s*(?:"[^"]*"\s*,\s*)?([A-Za-z_][\w:.>-]*)(\[[^\]]*\])?\s*[,)]/g) {
+        my ($name, $index) = ($1, $2);
+        next if $name =~ /^(?:QT_|QStringLiteral|QLatin1String)/;
+        my $line = 1 + (substr($text, 0, pos($text)) =~ tr/\n//);
+        my ($last) = $name =~ /(\w+)$/;
+        # A field of a table of marked entries: `choice.label` where the file marks its texts.
+        my $field = $name =~ /[.>]/ && $tables;
+        next if $marked{$last} || $field;
+        print "$file:$line: tr($name) translates a text that is not marked for extraction\n";
+        $unmarked = 1;
+    }
+}
+exit $unmarked;
