@@ -51,6 +51,8 @@ void ServerField::_open() {
     _field->edit()->setText(_container.read(apiBaseUrlProvider));
     _toggle->hide();
     _field->show();
+    // Focusing the field after a refused address puts the cursor in the address.
+    setFocusProxy(_field->edit());
     _field->edit()->setFocus();
 }
 
