@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QHelpEvent>
+
 #include "auth/session/session_providers.h"
 #include "core/api/api_providers.h"
 #include "core/tests/support/reference_server.h"
@@ -22,6 +24,11 @@ TEST_F(SyncStatusTest, TheGuestSeesItsListsStayOnTheDeviceInAWideAndANarrowBar) 
     EXPECT_EQ(status()->accessibleDescription(), QStringLiteral("On this device only"));
     EXPECT_EQ(status()->text(), QStringLiteral("On this device only"));
     EXPECT_FALSE(status()->compact());
+    // The tooltip is made when asked for: the status, then who is signed in where.
+    QHelpEvent ask(QEvent::ToolTip, QPoint(4, 4), status()->mapToGlobal(QPoint(4, 4)));
+    QCoreApplication::sendEvent(status(), &ask);
+    EXPECT_EQ(status()->toolTip(),
+              QStringLiteral("On this device only\nYour lists are kept on this device only."));
 
     window->resize(420, 720);
     settle();
