@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "auth/screens/server_field.h"
 
 #include <QLabel>
