@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `cmake --install` puts under the prefix, in two components: the desktop app ("app") and
 # the sync server ("server"). Paths are relative to the prefix, so a scratch prefix works too.
 include(GNUInstallDirs)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two Debian packages from the install components: velmora-todo (the app) and velmora-server
 # (the sync server as a systemd service). Build them with `cpack -G DEB` in the build folder.
 set(CPACK_PACKAGE_NAME velmora-todo)

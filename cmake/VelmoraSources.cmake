@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # velmora_collect_sources(VAR DIR): the .cpp/.h/.ui files of a package folder, without its tests,
 # fuzz targets and sub-packages that build their own libraries.
 function(velmora_collect_sources var dir)

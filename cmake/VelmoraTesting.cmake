@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One test executable per unit of code, registered with CTest.
 if(VELMORA_BUILD_TESTS)
   enable_testing()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/engine_view.h"
 #include "core/async/detach.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <QStandardPaths>
 #include <cstdio>
@@ -56,6 +57,10 @@ int main(int argc, char** argv) {
         QDBusConnection::sessionBus(),
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     if (instance.hasBus() && !instance.claim() && instance.forward(line.add)) {
+        if (line.server) {
+            print(stderr, QStringLiteral("velmora_todo: already running; --server counts only "
+                                         "when the program starts.\n"));
+        }
         return 0;
     }
     velmora::MainWindow window;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/main_window.h"
 
 #include "host/engine_view.h"

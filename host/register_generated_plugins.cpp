@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/register_generated_plugins.h"
 
 #include "core/storage/sqlite_key_value_store.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks what a packager would, from a finished build folder (default: build): the launcher entry
 # and the AppStream metadata are valid, the two Debian packages build with computed dependencies
 # and pass lintian without an error or a warning, unpacked into a scratch root their files lie

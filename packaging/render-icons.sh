@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the hicolor PNG icons from the scalable logo (needs rsvg-convert from librsvg2-bin).
 # Run after changing assets/hicolor/scalable/apps/velmora-todo.svg and commit the PNGs.
 set -euo pipefail

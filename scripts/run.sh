@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds, starts the local reference server on 127.0.0.1:8787 and then the app; stops the
 # server when the app exits.
 set -euo pipefail

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by scripts that need PostgreSQL, several server instances and HAProxy for a while:
 # everything lives in one temporary folder and stops with stop_scratch_services (set as an EXIT
 # trap by start_scratch_folder). Needs the Debian packages postgresql and haproxy.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Load figures of the reference server: bench/server/server_load's simulated devices against
 #  1. one instance on SQLite,
 #  2. one instance on PostgreSQL,

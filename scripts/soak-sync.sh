@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Soak of the sync engine, outside the regular test run:
 #  1. the randomized sync test for N seeds, each seed in its own process, a few at a time;
 #  2. the crash-safety test with many kills of its child process.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The randomized multi-device sync test with every device talking to HAProxy in front of
 # several velmora_server instances on one PostgreSQL database (round robin, health checks on
 # GET /health). Cluster, instances and balancer run in a temporary folder and stop afterwards;

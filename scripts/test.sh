@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds and runs every test offscreen, then checks the Debian packages; exits non-zero on any
 # failure.
 set -euo pipefail

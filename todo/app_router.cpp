@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "todo/app_router.h"
 
 #include "auth/screens/login_screen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "todo/outside_tasks.h"
 
 #include <QLoggingCategory>
@@ -6,6 +7,7 @@
 #include "todo/app_router.h"
 #include "todo/features/offline/todo_sync.h"
 #include "todo/features/offline/todo_sync_providers.h"
+#include "todo/features/task_list/recognise_dates_store.h"
 #include "todo/features/tasks/quick_add.h"
 
 Q_LOGGING_CATEGORY(lcOutside, "velmora.startup.outside")
@@ -19,10 +21,13 @@ std::optional<QString> shownListId(const Router& router) {
     return paths::listIdIn(router.location().path());
 }
 
-// Read as the editor's quick add reads a name: "Call Ann tomorrow" is due tomorrow.
-Task fromLine(Task task, const QString& line) {
-    const QuickAdd parsed = parseQuickAdd(line, QDateTime::currentDateTime(),
-                                          QLocale(QLocale::English, QLocale::UnitedStates));
+// Read as the editor's quick add reads a name, in the user's language and only while the user
+// has dates recognised: "Call Ann tomorrow" is due tomorrow.
+Task fromLine(Task task, const QString& line, bool recogniseDates) {
+    if (!recogniseDates) {
+        return std::move(task).withName(line);
+    }
+    const QuickAdd parsed = parseQuickAdd(line, QDateTime::currentDateTime(), QLocale());
     if (parsed.isEmpty() || parsed.name.trimmed().isEmpty()) {
         return std::move(task).withName(line);
     }
@@ -68,9 +73,10 @@ void OutsideTasks::_addWaiting() {
     if (!list || !list->canWrite()) {
         return;
     }
+    const bool recogniseDates = _container.read(recogniseDatesProvider);
     QList<Task> tasks;
     for (const QString& line : std::exchange(_waiting, {})) {
-        tasks.append(fromLine(_engine->newTask(list->id()), line));
+        tasks.append(fromLine(_engine->newTask(list->id()), line, recogniseDates));
     }
     qCInfo(lcOutside) << "adding" << tasks.size() << "task(s) asked for from outside";
     _engine->save(tasks);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QObject>
@@ -13,9 +14,9 @@ namespace velmora {
 class TodoSync;
 
 /// Adds the tasks asked for from outside the window to the list in view: the list page shown,
-/// else the default list. Dates and repeats written in the text are read as quick add reads
-/// them. Requests made while no lists are loaded (signed out, still loading)
-/// wait for them.
+/// else the default list. Dates and repeats written in the text are read as the editor's quick
+/// add reads them, when the user has dates recognised. Requests made while no lists are loaded
+/// (signed out, still loading) wait for them.
 class OutsideTasks : public QObject {
     Q_OBJECT
 

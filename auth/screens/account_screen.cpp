@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "auth/screens/account_screen.h"
 
 #include <QKeyEvent>
@@ -22,8 +23,8 @@
 #include "core/widgets/app_title.h"
 #include "core/widgets/busy_button.h"
 #include "core/widgets/form_field.h"
-#include "core/widgets/snack_bar.h"
 #include "core/widgets/icons.h"
+#include "core/widgets/snack_bar.h"
 
 namespace velmora {
 
@@ -188,6 +189,8 @@ QCoro::Task<void> AccountScreen::submit(QList<FormField*> fields, FormField* ema
     if (!valid || _submit->isBusy()) {
         co_return;
     }
+    // The busy button gives the focus away; an error brings it back where the user was.
+    QPointer<QWidget> focused = focusWidget();
     _submit->setBusy(true);
     _error->hide();
     QPointer<AccountScreen> self(this);
@@ -202,6 +205,7 @@ QCoro::Task<void> AccountScreen::submit(QList<FormField*> fields, FormField* ema
             _error->setText(serverCheckMessage(check));
             _error->show();
             _submit->setBusy(false);
+            _server->setFocus();
             co_return;
         }
         co_await _container.notifier(authProvider).useServer(*server);
@@ -219,6 +223,10 @@ QCoro::Task<void> AccountScreen::submit(QList<FormField*> fields, FormField* ema
         if (self) {
             _error->setText(e.message());
             _error->show();
+            _submit->setBusy(false);
+            if (focused) {
+                focused->setFocus();
+            }
         }
     } catch (...) {
         if (self) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "auth/screens/guest_warning.h"
 
 #include <QLabel>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "auth/screens/server_field.h"
 
 #include <QLabel>
@@ -51,6 +52,8 @@ void ServerField::_open() {
     _field->edit()->setText(_container.read(apiBaseUrlProvider));
     _toggle->hide();
     _field->show();
+    // Focusing the field after a refused address puts the cursor in the address.
+    setFocusProxy(_field->edit());
     _field->edit()->setFocus();
 }
 

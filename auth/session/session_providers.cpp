@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "auth/session/session_providers.h"
 
 #include "core/api/api_providers.h"

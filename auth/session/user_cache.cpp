@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "auth/session/user_cache.h"
 #include "auth/auth_log.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -41,7 +42,26 @@ private:
     QHash<QString, QString> _values;
 };
 
-class KeychainNoticeTest : public ::testing::TestWithParam<bool> {};
+// The "velmora.auth" log while a test runs.
+class KeychainNoticeTest : public ::testing::TestWithParam<bool> {
+protected:
+    KeychainNoticeTest() { _previous = qInstallMessageHandler(&KeychainNoticeTest::_collect); }
+    ~KeychainNoticeTest() override {
+        qInstallMessageHandler(_previous);
+        logged.clear();
+    }
+
+    static inline QStringList logged;
+
+private:
+    static void _collect(QtMsgType, const QMessageLogContext& context, const QString& message) {
+        if (context.category == QLatin1String("velmora.auth")) {
+            logged.append(message);
+        }
+    }
+
+    QtMessageHandler _previous = nullptr;
+};
 
 // Without a keychain the sign-in lasts until the program ends: the user is told once signed in.
 TEST_P(KeychainNoticeTest, SigningInSaysSoOnlyWithoutAKeychain) {
@@ -72,12 +92,15 @@ TEST_P(KeychainNoticeTest, SigningInSaysSoOnlyWithoutAKeychain) {
     ASSERT_TRUE(waitUntil([&] { return router.location().path() == QStringLiteral("/"); }));
 
     auto* bar = view.findChild<SnackBar*>();
+    const bool noted = logged.filter(QStringLiteral("no keychain")).size() == 1;
     if (keychain) {
         EXPECT_EQ(bar, nullptr);
+        EXPECT_FALSE(noted);
     } else {
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->text(), QStringLiteral("No keychain found: you will need to sign in "
                                               "again after restarting."));
+        EXPECT_TRUE(noted) << logged.join(QLatin1Char('\n')).toStdString();
     }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>
@@ -194,6 +195,8 @@ TEST_P(RefusedServerTest, SaysWhyAndKeepsTheServerInForce) {
               QString::fromUtf8(GetParam().message));
     EXPECT_EQ(container.read(apiBaseUrlProvider), home.baseUrl());
     EXPECT_EQ(container.read(authProvider).status, AuthStatus::SignedOut);
+    // The cursor goes back to the address to correct.
+    EXPECT_EQ(view->focusWidget(), find<QLineEdit>("server-address"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Load figures for the reference server: N simulated devices, several per account, doing what
 // devices do (pulls with a cursor, pushes of 1-20 tasks, now and then a full sync) for a while
 // against a running server or balancer. Prints requests per second, latency percentiles and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/api/api_base_url.h"
 
 #include "core/base/errors.h"

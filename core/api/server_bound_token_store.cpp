@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/api/server_bound_token_store.h"
 
 #include "core/api/secure_token_store.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/async/one_shot_timer.h"
 
 namespace velmora {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/router/router.h"
 #include "core/core_log.h"
 

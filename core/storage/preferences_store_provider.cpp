@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/storage/preferences_store_provider.h"
 
 #include "core/storage/memory_key_value_store.h"

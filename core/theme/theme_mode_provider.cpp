@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/theme/theme_mode_provider.h"
 
 namespace velmora {

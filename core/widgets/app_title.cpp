@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/widgets/app_title.h"
 
 #include "core/widgets/elided_label.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/services/desktop_link_opener.h"
 
 #include <QDesktopServices>

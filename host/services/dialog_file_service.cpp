@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/services/dialog_file_service.h"
 
 #include <QApplication>

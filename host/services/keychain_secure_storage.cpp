@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/services/keychain_secure_storage.h"
 #include "host/services/host_log.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/services/sqlite_preferences_service.h"
 
 #include "core/storage/sqlite_key_value_store.h"

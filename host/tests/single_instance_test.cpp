@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QDBusConnectionInterface>
@@ -97,6 +98,14 @@ TEST_F(SingleInstanceTest, TheProgramStartsOncePerDataFolder) {
     start(second, data.path(), {QStringLiteral("--add"), QStringLiteral("Call Ann")});
     ASSERT_TRUE(second.waitForFinished(20000));
     EXPECT_EQ(second.exitCode(), 0);
+    // A server for one run cannot change the running one's: the user is told.
+    QProcess third;
+    start(third, data.path(),
+          {QStringLiteral("--server"), QStringLiteral("http://127.0.0.1:9/api")});
+    ASSERT_TRUE(third.waitForFinished(20000));
+    EXPECT_EQ(third.exitCode(), 0);
+    EXPECT_TRUE(
+        third.readAllStandardError().contains("--server counts only when the program starts"));
 
     QProcess other;
     start(other, otherData.path(), {});

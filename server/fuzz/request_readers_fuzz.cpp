@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the request-body readers. The first byte picks the reader; a reader
 // may refuse the input only with an ApiError, and what it accepts must survive the next steps.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "server/http/http_server.h"
 
 #include <boost/asio/io_context.hpp>

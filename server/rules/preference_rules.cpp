@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "server/rules/preference_rules.h"
 
 #include "server/api_error.h"

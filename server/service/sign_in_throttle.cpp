@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "server/service/sign_in_throttle.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@
 #include "todo/features/offline/prefs_cache_store.h"
 #include "todo/features/offline/todo_sync.h"
 #include "todo/features/offline/todo_sync_providers.h"
+#include "todo/features/task_list/recognise_dates_store.h"
 #include "todo/outside_tasks.h"
 
 namespace velmora {
@@ -27,7 +29,10 @@ QStringList namesIn(const TodoSync& engine, const QString& listId) {
 // "velmora_todo --add": tasks asked for from outside land in the list in view.
 class OutsideTasksTest : public ::testing::Test {
 protected:
+    // The words of these tests are English, whatever the machine's language.
+    OutsideTasksTest() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
     ~OutsideTasksTest() override {
+        QLocale::setDefault(machineLocale);
         outside.reset();
         container.reset();
         if (engine) {
@@ -46,6 +51,7 @@ protected:
         awaitTask(engine->start());
     }
 
+    QLocale machineLocale;
     QTemporaryDir folder;
     std::shared_ptr<TodoSync> engine;
     std::shared_ptr<TaskRequests> requests = std::make_shared<TaskRequests>();
@@ -80,6 +86,18 @@ TEST_F(OutsideTasksTest, RequestsWaitForTheListsThenLandInTheListInView) {
         }
     }
     EXPECT_TRUE(found);
+}
+
+// With dates not recognised, the editor keeps the name as typed, and so does "--add".
+TEST_F(OutsideTasksTest, TheTextStaysTheNameWhileDatesAreNotRecognised) {
+    startGuest();
+    container->notifier(recogniseDatesProvider).choose(false);
+    requests->request(QStringLiteral("Water the plants tomorrow"));
+    ASSERT_TRUE(waitUntil([&] { return !namesIn(*engine, QStringLiteral("local")).isEmpty(); }));
+    const QList<Task> tasks = engine->tasksFor(QStringLiteral("local"));
+    ASSERT_EQ(tasks.size(), 1);
+    EXPECT_EQ(tasks.first().name(), QStringLiteral("Water the plants tomorrow"));
+    EXPECT_FALSE(tasks.first().due().has_value());
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/tests/support/fault_proxy.h"
 
 #include <QHostAddress>

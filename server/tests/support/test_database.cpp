@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "server/tests/support/test_database.h"
 
 #include <sqlite3.h>

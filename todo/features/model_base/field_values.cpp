@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "todo/features/model_base/field_values.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "todo/features/offline/cache_snapshot.h"
 
 #include "core/base/json_reader.h"

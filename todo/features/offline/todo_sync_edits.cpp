@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/async/detach.h"
 #include "core/base/errors.h"
 #include "todo/features/offline/merge_rules.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QSet>
 
 #include "todo/features/offline/task_copies.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "todo/features/offline/todo_sync_providers.h"
 
 #include "auth/session/session_providers.h"

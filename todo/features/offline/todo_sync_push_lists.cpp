@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/api/api_exception.h"
 #include "todo/features/lists/todo_repository.h"
 #include "todo/features/offline/quoted.h"

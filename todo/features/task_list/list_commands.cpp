@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "todo/features/task_list/list_commands.h"
 
 #include <QDateTime>

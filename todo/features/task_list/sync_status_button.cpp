@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "todo/features/task_list/sync_status_button.h"
 
 #include <QEvent>
@@ -18,6 +19,8 @@ namespace velmora {
 namespace {
 
 constexpr int kIconSize = 20;
+// A server's reason can be of any length; the bar shows its start, the tooltip all of it.
+constexpr int kMaxTextWidth = 280;
 
 QString iconNameOf(const SyncActivity& activity) {
     if (activity.guest) {
@@ -115,10 +118,17 @@ void SyncStatusButton::refresh() {
     }
     if (text != _text) {
         _text = text;
-        setText(text);
+        _showText();
         // Screen readers read the status with the control's name.
         setAccessibleDescription(text);
     }
+}
+
+// One line, cut to fit, with "&" shown as written rather than taken as a shortcut.
+void SyncStatusButton::_showText() {
+    const QString line =
+        fontMetrics().elidedText(_text.simplified(), Qt::ElideRight, kMaxTextWidth);
+    setText(QString(line).replace(QLatin1Char('&'), QStringLiteral("&&")));
 }
 
 void SyncStatusButton::_applyIcon() {
@@ -146,6 +156,9 @@ void SyncStatusButton::changeEvent(QEvent* event) {
     QToolButton::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) {
         _applyIcon();
+    }
+    if (event->type() == QEvent::FontChange) {
+        _showText();
     }
 }
 

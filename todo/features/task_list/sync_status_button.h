@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QDateTime>
@@ -33,6 +34,7 @@ public:
     /// "Signed in as EMAIL on SERVER" from the session and the server in force.
     static QString accountOf(ProviderContainer& container);
 
+    /// The whole status text; the button shows it on one line, cut to fit.
     QString statusText() const { return _text; }
     bool compact() const { return toolButtonStyle() == Qt::ToolButtonIconOnly; }
     /// Shows the engine's state as of now.
@@ -45,6 +47,7 @@ protected:
 
 private:
     void _applyIcon();
+    void _showText();
     void _fitTo(int barWidth);
 
     QPointer<TodoSync> _sync;

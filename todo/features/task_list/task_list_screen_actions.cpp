@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands of the task list screen: adding, checking off, opening, editing, copying, moving,
 // deleting, reordering and expanding. Each one that waits checks afterwards that the screen and
 // its store are still there, and stops silently otherwise.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The filter of the task list screen: the side panel, the sheet of the narrow layout, the notice
 // line, and the filter carried by the location's query.
 #include <QLabel>

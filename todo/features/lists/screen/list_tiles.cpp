@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "todo/features/lists/screen/list_tiles.h"
 
 #include <QScrollBar>

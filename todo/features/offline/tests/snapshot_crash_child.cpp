@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The child of the crash-safety test: a guest engine on the real device store that saves its
 // snapshot over and over until it is killed. After each save that the store reports as done, it
 // prints "saved N": from then on, save N must survive any crash.

@@ -1,6 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/tests/support/fault_proxy.h"
+#include "core/tests/support/time_zone_scope.h"
 #include "todo/features/offline/sync_activity.h"
 #include "todo/features/offline/tests/sync_devices.h"
 
@@ -78,6 +82,59 @@ INSTANTIATE_TEST_SUITE_P(
                  "Sync failed: Something went wrong on the server."},
         TextCase{"guest", true, false, false, 4, kNever, kNever, "On this device only"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The ages count real minutes across a change of the clocks, and "Synced at" shows the local
+// wall-clock time on either side of it.
+struct ZoneCase {
+    const char* zone;
+    /// When the zone's clocks change in 2026 (UTC).
+    QDateTime change;
+    /// Wall-clock time 50 minutes before the change, and 10 minutes after it.
+    const char* before;
+    const char* after;
+};
+
+void PrintTo(const ZoneCase& c, std::ostream* out) {
+    *out << c.zone;
+}
+
+class SyncActivityZoneTest : public ::testing::TestWithParam<ZoneCase> {
+protected:
+    TimeZoneScope _zone{GetParam().zone};
+};
+
+QDateTime utc(int month, int day, int hour) {
+    return QDateTime(QDate(2026, month, day), QTime(hour, 0), Qt::UTC);
+}
+
+TEST_P(SyncActivityZoneTest, AgesAndTimesFollowTheClockChange) {
+    const QDateTime change = GetParam().change;
+    const auto textAt = [](const QDateTime& synced, const QDateTime& now) {
+        SyncActivity activity;
+        activity.syncedAt = synced;
+        return syncActivityText(activity, now);
+    };
+    EXPECT_EQ(textAt(change.addSecs(-20 * 60), change.addSecs(25 * 60)),
+              QStringLiteral("Synced 45 min ago"));
+    EXPECT_EQ(textAt(change.addSecs(-50 * 60), change.addSecs(20 * 60)),
+              QStringLiteral("Synced at ") + QLatin1String(GetParam().before));
+    EXPECT_EQ(textAt(change.addSecs(10 * 60), change.addSecs(80 * 60)),
+              QStringLiteral("Synced at ") + QLatin1String(GetParam().after));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, SyncActivityZoneTest,
+    ::testing::Values(ZoneCase{"UTC", utc(3, 8, 7), "06:10", "07:10"},
+                      // Summer time starts: 02:00 becomes 03:00.
+                      ZoneCase{"America/New_York", utc(3, 8, 7), "01:10", "03:10"},
+                      ZoneCase{"Europe/Berlin", utc(3, 29, 1), "01:10", "03:10"},
+                      // Summer time ends: 02:00 becomes 01:30.
+                      ZoneCase{"Australia/Lord_Howe", utc(4, 4, 15), "01:10", "01:40"}),
+    [](const auto& info) {
+        std::string name = info.param.zone;
+        std::replace(name.begin(), name.end(), '/', '_');
+        return name;
+    });
 
 SyncActivity syncedAt(const QDateTime& at) {
     SyncActivity activity;

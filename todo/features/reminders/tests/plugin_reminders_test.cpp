@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "todo/features/reminders/plugin_reminders.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "todo/features/reminders/reminders_provider.h"
 #include "core/tests/support/switched_lifecycle.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user typed or chose on the task list screen survives what happens meanwhile: a list
 // getting its server id, a change arriving during find and replace, a filter hiding the new task.
 #include <QApplication>

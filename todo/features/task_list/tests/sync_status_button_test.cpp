@@ -1,4 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
+
+#include <QHelpEvent>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include "auth/session/session_providers.h"
 #include "core/api/api_providers.h"
@@ -22,6 +27,11 @@ TEST_F(SyncStatusTest, TheGuestSeesItsListsStayOnTheDeviceInAWideAndANarrowBar) 
     EXPECT_EQ(status()->accessibleDescription(), QStringLiteral("On this device only"));
     EXPECT_EQ(status()->text(), QStringLiteral("On this device only"));
     EXPECT_FALSE(status()->compact());
+    // The tooltip is made when asked for: the status, then who is signed in where.
+    QHelpEvent ask(QEvent::ToolTip, QPoint(4, 4), status()->mapToGlobal(QPoint(4, 4)));
+    QCoreApplication::sendEvent(status(), &ask);
+    EXPECT_EQ(status()->toolTip(),
+              QStringLiteral("On this device only\nYour lists are kept on this device only."));
 
     window->resize(420, 720);
     settle();
@@ -44,6 +54,53 @@ TEST_F(SyncStatusTest, ClickingSyncsNowAndTheAgeMovesOnWithTheClock) {
     EXPECT_EQ(status()->statusText(), QStringLiteral("Syncing…"));
     ASSERT_TRUE(waitUntil([&] { return !sync->syncing(); }));
     EXPECT_EQ(status()->statusText(), QStringLiteral("Synced just now"));
+}
+
+// A server that fails every request with `reason`, as a server of the user's choice may.
+class FailingServer {
+public:
+    explicit FailingServer(const QByteArray& reason) {
+        EXPECT_TRUE(_listener.listen(QHostAddress::LocalHost));
+        QObject::connect(&_listener, &QTcpServer::newConnection, [this, reason] {
+            while (QTcpSocket* socket = _listener.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, reason] {
+                    if (!socket->readAll().contains("\r\n\r\n")) {
+                        return;
+                    }
+                    const QByteArray body =
+                        R"({"error":{"code":"internal","message":")" + reason + R"("}})";
+                    socket->write(
+                        "HTTP/1.1 500 Internal Server Error\r\nContent-Type: "
+                        "application/json\r\nConnection: close\r\nContent-Length: " +
+                        QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QString baseUrl() const {
+        return QStringLiteral("http://127.0.0.1:%1/api").arg(_listener.serverPort());
+    }
+
+private:
+    QTcpServer _listener;
+};
+
+TEST_F(SyncStatusTest, ALongReasonIsCutToOneLineAndReadInFull) {
+    const QByteArray reason = "Terms & conditions changed:\\n" + QByteArray(300, 'x');
+    FailingServer server(reason);
+    startEngine(QStringLiteral("ana"), server.baseUrl(), QStringLiteral("token"));
+    open(QStringLiteral("/"), 1200);
+    const QString full = QStringLiteral("Sync failed: Terms & conditions changed:\n") +
+                         QString(300, QLatin1Char('x'));
+    ASSERT_EQ(status()->statusText(), full);
+    EXPECT_EQ(status()->accessibleDescription(), full);
+    // Shown as written ("&" is no shortcut), on one line, leaving the bar to the title.
+    const QString shown = status()->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Sync failed: Terms & conditions changed: x")))
+        << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QLatin1Char('\n')));
+    EXPECT_LT(status()->width(), 400);
 }
 
 TEST(SyncStatusAccount, NamesTheSignedInAddressAndTheServer) {

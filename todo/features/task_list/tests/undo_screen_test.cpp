@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo on the task list screen: the snack bar's "Undo", the keys and the menu entries,
 // with real mouse and key events over a real engine.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: parseImport reads whatever a user pastes or picks, so it must never crash,
 // hang or grow without bound, and what it accepts must respect the stored limits.
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every kind of task change a user makes, taken back, made again, and taken back after another
 // device changed the same tasks: against the real engine, two devices and the reference server.
 

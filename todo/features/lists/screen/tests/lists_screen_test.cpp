@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "todo/features/lists/screen/lists_screen.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,6 +24,7 @@
 #include "todo/features/lists/screen/list_tiles.h"
 #include "todo/features/offline/tests/sync_devices.h"
 #include "todo/features/offline/todo_sync_providers.h"
+#include "todo/features/task_list/sync_status_button.h"
 
 namespace velmora {
 namespace {
@@ -289,6 +292,24 @@ TEST_F(ListsScreenTest, ControlsCarryTheirKeysAndNames) {
     EXPECT_GT(button.left(), page->width() / 2);
     EXPECT_GT(button.top(), page->height() / 2);
     EXPECT_NE(find("keyboard-primer"), nullptr);
+}
+
+// The lists screen's bar carries the sync status too: icon only at this width, and the
+// tooltip says who is signed in where.
+TEST_F(ListsScreenTest, TheBarShowsTheSyncStatus) {
+    startApp("ana@example.com");
+    auto* status = find<SyncStatusButton>("sync-status");
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->accessibleName(), "Sync status");
+    EXPECT_EQ(status->accessibleDescription(), "Synced just now");
+    EXPECT_TRUE(status->compact());
+    QHelpEvent ask(QEvent::ToolTip, QPoint(4, 4), status->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(status, &ask);
+    EXPECT_EQ(status->toolTip(),
+              "Synced just now\nSigned in as ana@example.com on " + _server.baseUrl());
+    _view->resize(1200, 720);
+    settle();
+    EXPECT_FALSE(status->compact());
 }
 
 TEST_F(ListsScreenTest, ANewListIsNamedCreatedAndOpened) {
