@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Texts for translators: `velmora_lupdate` writes translations/velmora_todo.ts from the sources,
 # and a test fails when a user-visible text cannot be extracted.
 find_program(VELMORA_LUPDATE lupdate

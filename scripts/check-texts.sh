@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that every user-visible text of the app can be extracted for translation, and with
 # --update writes the translation template. Fails when lupdate cannot place a tr() call in a
 # context (a free function named tr, a class without Q_OBJECT or Q_DECLARE_TR_FUNCTIONS), or

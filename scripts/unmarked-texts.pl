@@ -1,4 +1,5 @@
 #!/usr/bin/perl
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Lists the tr() and translate() calls whose text is a name no QT_TR_NOOP or QT_TRANSLATE_NOOP
 # marks: lupdate extracts only literals, so such a text never reaches a translator.
 # Usage: unmarked-texts.pl FILE...

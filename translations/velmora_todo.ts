@@ -4,7 +4,7 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <location filename="../host/command_line.cpp" line="+43"/>
+        <location filename="../host/command_line.cpp" line="+44"/>
         <source>%1 needs a value.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -36,28 +36,28 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>QObject</name>
     <message>
-        <location filename="../core/router/router_view.cpp" line="+9"/>
+        <location filename="../core/router/router_view.cpp" line="+10"/>
         <source>Nothing here: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../todo/features/task_list/export_dialog.cpp" line="+41"/>
+        <location filename="../todo/features/task_list/export_dialog.cpp" line="+35"/>
         <source>1 task</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+0"/>
-        <location filename="../todo/features/task_list/list_commands.cpp" line="+117"/>
+        <location filename="../todo/features/task_list/list_commands.cpp" line="+119"/>
         <source> tasks</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../todo/features/task_list/find_replace_preview.cpp" line="+32"/>
+        <location filename="../todo/features/task_list/find_replace_preview.cpp" line="+33"/>
         <source>(removed)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../todo/features/task_list/import_dialog.cpp" line="+204"/>
+        <location filename="../todo/features/task_list/import_dialog.cpp" line="+198"/>
         <source> imported.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -117,7 +117,7 @@ To-do lists grouped by urgency, synced between devices.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../todo/features/task_list/task_dialogs.cpp" line="+36"/>
+        <location filename="../todo/features/task_list/task_dialogs.cpp" line="+37"/>
         <location line="+3"/>
         <source>Move to</source>
         <translation type="unfinished"></translation>
@@ -149,7 +149,7 @@ To-do lists grouped by urgency, synced between devices.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+11"/>
         <source>Keep editing</source>
         <translation type="unfinished"></translation>
     </message>
@@ -159,7 +159,7 @@ To-do lists grouped by urgency, synced between devices.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../todo/features/task_list/task_files.cpp" line="+18"/>
+        <location filename="../todo/features/task_list/task_files.cpp" line="+19"/>
         <source>That file is not text.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -184,7 +184,7 @@ To-do lists grouped by urgency, synced between devices.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../todo/features/task_list/undo_offer.cpp" line="+34"/>
+        <location filename="../todo/features/task_list/undo_offer.cpp" line="+35"/>
         <source>Undo</source>
         <translation type="unfinished"></translation>
     </message>
@@ -192,7 +192,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>ReminderTimePicker</name>
     <message>
-        <location filename="../todo/features/reminders/reminder_time_picker.cpp" line="+38"/>
+        <location filename="../todo/features/reminders/reminder_time_picker.cpp" line="+39"/>
         <location line="+5"/>
         <location line="+9"/>
         <source>Reminder time</source>
@@ -202,7 +202,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>ServerCheck</name>
     <message>
-        <location filename="../core/api/server_probe.cpp" line="+58"/>
+        <location filename="../core/api/server_probe.cpp" line="+59"/>
         <source>Could not reach the server. Check the address and your connection.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -220,7 +220,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>SyncActivity</name>
     <message>
-        <location filename="../todo/features/offline/sync_activity.cpp" line="+18"/>
+        <location filename="../todo/features/offline/sync_activity.cpp" line="+19"/>
         <source>Synced just now</source>
         <translation type="unfinished"></translation>
     </message>
@@ -268,7 +268,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>TaskDetails</name>
     <message>
-        <location filename="../todo/features/task_list/task_details.cpp" line="+28"/>
+        <location filename="../todo/features/task_list/task_details.cpp" line="+29"/>
         <source>Edit</source>
         <translation type="unfinished"></translation>
     </message>
@@ -288,7 +288,7 @@ To-do lists grouped by urgency, synced between devices.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+29"/>
         <source>Completed %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -316,7 +316,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>TaskEdits</name>
     <message>
-        <location filename="../todo/features/undo/task_edits.cpp" line="+28"/>
+        <location filename="../todo/features/undo/task_edits.cpp" line="+29"/>
         <source>add task</source>
         <translation type="unfinished"></translation>
     </message>
@@ -392,7 +392,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::AboutDialog</name>
     <message>
-        <location filename="../auth/menu/about_dialog.cpp" line="+20"/>
+        <location filename="../auth/menu/about_dialog.cpp" line="+21"/>
         <source>About </source>
         <translation type="unfinished"></translation>
     </message>
@@ -420,7 +420,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::AccountScreen</name>
     <message>
-        <location filename="../auth/screens/account_screen.cpp" line="+71"/>
+        <location filename="../auth/screens/account_screen.cpp" line="+72"/>
         <location line="+1"/>
         <source>Back</source>
         <translation type="unfinished"></translation>
@@ -434,7 +434,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::ApiException</name>
     <message>
-        <location filename="../core/api/api_exception.cpp" line="+44"/>
+        <location filename="../core/api/api_exception.cpp" line="+45"/>
         <source>Request failed</source>
         <translation type="unfinished"></translation>
     </message>
@@ -462,7 +462,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::CalendarDays</name>
     <message>
-        <location filename="../todo/features/model_base/calendar_days.cpp" line="+210"/>
+        <location filename="../todo/features/model_base/calendar_days.cpp" line="+211"/>
         <source>%1 days ago</source>
         <translation type="unfinished"></translation>
     </message>
@@ -485,7 +485,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::ChipGroup</name>
     <message>
-        <location filename="../todo/features/task_list/chip_group.cpp" line="+71"/>
+        <location filename="../todo/features/task_list/chip_group.cpp" line="+72"/>
         <source>Jan</source>
         <translation type="unfinished"></translation>
     </message>
@@ -588,7 +588,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::DatePicker</name>
     <message>
-        <location filename="../todo/features/task_list/date_picker.cpp" line="+16"/>
+        <location filename="../todo/features/task_list/date_picker.cpp" line="+17"/>
         <source>Select date</source>
         <translation type="unfinished"></translation>
     </message>
@@ -596,7 +596,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::EditorDueSection</name>
     <message>
-        <location filename="../todo/features/task_list/editor_due_section.cpp" line="+34"/>
+        <location filename="../todo/features/task_list/editor_due_section.cpp" line="+35"/>
         <location line="+1"/>
         <source>Remove due date</source>
         <translation type="unfinished"></translation>
@@ -640,7 +640,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::EditorQuickAdd</name>
     <message>
-        <location filename="../todo/features/task_list/editor_quick_add.cpp" line="+148"/>
+        <location filename="../todo/features/task_list/editor_quick_add.cpp" line="+149"/>
         <source>Due: </source>
         <translation type="unfinished"></translation>
     </message>
@@ -659,7 +659,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::EditorRepeatSection</name>
     <message>
-        <location filename="../todo/features/task_list/editor_repeat_section.cpp" line="+19"/>
+        <location filename="../todo/features/task_list/editor_repeat_section.cpp" line="+20"/>
         <source>Repeats</source>
         <translation type="unfinished"></translation>
     </message>
@@ -707,7 +707,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::EditorSeriesSection</name>
     <message>
-        <location filename="../todo/features/task_list/editor_series_section.cpp" line="+17"/>
+        <location filename="../todo/features/task_list/editor_series_section.cpp" line="+18"/>
         <source>Tasks to do after this one. Each appears when the one before is completed.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -720,7 +720,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::EditorTaskSection</name>
     <message>
-        <location filename="../todo/features/task_list/editor_task_section.cpp" line="+14"/>
+        <location filename="../todo/features/task_list/editor_task_section.cpp" line="+15"/>
         <source>Write task here</source>
         <translation type="unfinished"></translation>
     </message>
@@ -801,12 +801,12 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::FilterPanel</name>
     <message>
-        <location filename="../todo/features/task_list/filter_panel.cpp" line="+46"/>
+        <location filename="../todo/features/task_list/filter_panel.cpp" line="+48"/>
         <source>Show everything</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+15"/>
         <location line="+1"/>
         <source>Search</source>
         <translation type="unfinished"></translation>
@@ -825,7 +825,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::FilterSheet</name>
     <message>
-        <location filename="../todo/features/task_list/filter_sheet.cpp" line="+16"/>
+        <location filename="../todo/features/task_list/filter_sheet.cpp" line="+17"/>
         <location line="+1"/>
         <source>Search and tags</source>
         <translation type="unfinished"></translation>
@@ -840,7 +840,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::FindReplaceDialog</name>
     <message>
-        <location filename="../todo/features/task_list/find_replace_dialog.cpp" line="+73"/>
+        <location filename="../todo/features/task_list/find_replace_dialog.cpp" line="+74"/>
         <location line="+6"/>
         <location line="+131"/>
         <location line="+1"/>
@@ -934,7 +934,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::GuestBanner</name>
     <message>
-        <location filename="../core/widgets/banners.cpp" line="+58"/>
+        <location filename="../core/widgets/banners.cpp" line="+59"/>
         <source>Sign in</source>
         <translation type="unfinished"></translation>
     </message>
@@ -942,7 +942,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::GuestWarning</name>
     <message>
-        <location filename="../auth/screens/guest_warning.cpp" line="+26"/>
+        <location filename="../auth/screens/guest_warning.cpp" line="+27"/>
         <source>When you skip creating an account</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1016,7 +1016,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::LinkedText</name>
     <message>
-        <location filename="../todo/features/task_list/linked_text.cpp" line="+402"/>
+        <location filename="../todo/features/task_list/linked_text.cpp" line="+403"/>
         <source>Open link</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1039,7 +1039,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::ListShareDialog</name>
     <message>
-        <location filename="../auth/sharing/share_dialog.cpp" line="+51"/>
+        <location filename="../auth/sharing/share_dialog.cpp" line="+52"/>
         <source>Share &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1096,7 +1096,7 @@ To-do lists grouped by urgency, synced between devices.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../auth/sharing/share_dialog.h" line="+49"/>
+        <location filename="../auth/sharing/share_dialog.h" line="+50"/>
         <source>The server did not answer.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1109,7 +1109,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::ListTile</name>
     <message>
-        <location filename="../todo/features/lists/screen/list_tile.cpp" line="+19"/>
+        <location filename="../todo/features/lists/screen/list_tile.cpp" line="+20"/>
         <source>%1 to do</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1148,7 +1148,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::ListsScreen</name>
     <message>
-        <location filename="../todo/features/lists/screen/lists_screen.cpp" line="+68"/>
+        <location filename="../todo/features/lists/screen/lists_screen.cpp" line="+69"/>
         <location line="+8"/>
         <location filename="../todo/features/lists/screen/lists_screen_actions.cpp" line="+93"/>
         <source>New list</source>
@@ -1160,7 +1160,7 @@ To-do lists grouped by urgency, synced between devices.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../todo/features/lists/screen/lists_screen.h" line="+36"/>
+        <location filename="../todo/features/lists/screen/lists_screen.h" line="+37"/>
         <source>You can have at most 100 lists. Delete one to make room.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1248,7 +1248,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::LoadingBody</name>
     <message>
-        <location filename="../todo/features/task_list/loading_body.cpp" line="+29"/>
+        <location filename="../todo/features/task_list/loading_body.cpp" line="+30"/>
         <source>Try again</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1261,7 +1261,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::LoginScreen</name>
     <message>
-        <location filename="../auth/screens/login_screen.cpp" line="+16"/>
+        <location filename="../auth/screens/login_screen.cpp" line="+17"/>
         <location line="+28"/>
         <source>Sign in</source>
         <translation type="unfinished"></translation>
@@ -1305,7 +1305,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::MainMenu</name>
     <message>
-        <location filename="../auth/menu/main_menu.cpp" line="+44"/>
+        <location filename="../auth/menu/main_menu.cpp" line="+45"/>
         <location line="+1"/>
         <source>Menu</source>
         <translation type="unfinished"></translation>
@@ -1341,7 +1341,7 @@ To-do lists grouped by urgency, synced between devices.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../auth/menu/main_menu.h" line="+46"/>
+        <location filename="../auth/menu/main_menu.h" line="+47"/>
         <source>Changes that have not synced stay on this device and sync when you sign in again.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1349,7 +1349,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::NameDialog</name>
     <message>
-        <location filename="../core/widgets/name_dialog.cpp" line="+29"/>
+        <location filename="../core/widgets/name_dialog.cpp" line="+30"/>
         <location line="+5"/>
         <source>Name</source>
         <translation type="unfinished"></translation>
@@ -1386,7 +1386,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::RecogniseDatesSetting</name>
     <message>
-        <location filename="../todo/features/task_list/recognise_dates_setting.cpp" line="+28"/>
+        <location filename="../todo/features/task_list/recognise_dates_setting.cpp" line="+29"/>
         <source>Recognise dates in task names</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1399,7 +1399,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::RegisterScreen</name>
     <message>
-        <location filename="../auth/screens/register_screen.cpp" line="+15"/>
+        <location filename="../auth/screens/register_screen.cpp" line="+16"/>
         <location line="+27"/>
         <source>Create account</source>
         <translation type="unfinished"></translation>
@@ -1448,7 +1448,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::ReminderPlanner</name>
     <message>
-        <location filename="../todo/features/reminders/reminder_planner.cpp" line="+49"/>
+        <location filename="../todo/features/reminders/reminder_planner.cpp" line="+50"/>
         <source>  and %1 more</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1471,7 +1471,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::ReminderSettings</name>
     <message>
-        <location filename="../todo/features/reminders/reminder_settings.cpp" line="+74"/>
+        <location filename="../todo/features/reminders/reminder_settings.cpp" line="+68"/>
         <source>Daily reminder on this device</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1492,7 +1492,7 @@ To-do lists grouped by urgency, synced between devices.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../todo/features/reminders/reminder_settings.h" line="+28"/>
+        <location filename="../todo/features/reminders/reminder_settings.h" line="+29"/>
         <source>Notifications are blocked. Allow them for Velmora Todo in your device or browser settings.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1505,7 +1505,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::ServerField</name>
     <message>
-        <location filename="../auth/screens/server_field.cpp" line="+32"/>
+        <location filename="../auth/screens/server_field.cpp" line="+33"/>
         <source>Use another server</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1518,7 +1518,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::SettingsDialog</name>
     <message>
-        <location filename="../auth/menu/settings_dialog.cpp" line="+26"/>
+        <location filename="../auth/menu/settings_dialog.cpp" line="+27"/>
         <source>Light</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1552,7 +1552,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::Spinner</name>
     <message>
-        <location filename="../core/widgets/spinner.cpp" line="+9"/>
+        <location filename="../core/widgets/spinner.cpp" line="+10"/>
         <source>Loading</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1560,7 +1560,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::StartupErrorPage</name>
     <message>
-        <location filename="../todo/startup_error_page.cpp" line="+32"/>
+        <location filename="../todo/startup_error_page.cpp" line="+33"/>
         <source>%1 cannot open its data</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1583,7 +1583,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::SyncBanners</name>
     <message>
-        <location filename="../todo/features/task_list/sync_banners.cpp" line="+33"/>
+        <location filename="../todo/features/task_list/sync_banners.cpp" line="+34"/>
         <location line="+1"/>
         <source>Dismiss</source>
         <translation type="unfinished"></translation>
@@ -1592,7 +1592,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::SyncStatusButton</name>
     <message>
-        <location filename="../todo/features/task_list/sync_status_button.cpp" line="+64"/>
+        <location filename="../todo/features/task_list/sync_status_button.cpp" line="+67"/>
         <source>Sync status</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1610,7 +1610,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::TaskEditor</name>
     <message>
-        <location filename="../todo/features/task_list/task_editor.cpp" line="+51"/>
+        <location filename="../todo/features/task_list/task_editor.cpp" line="+52"/>
         <location line="+33"/>
         <source>Create task</source>
         <translation type="unfinished"></translation>
@@ -1666,7 +1666,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::TaskListScreen</name>
     <message>
-        <location filename="../todo/features/task_list/task_list_screen.cpp" line="+100"/>
+        <location filename="../todo/features/task_list/task_list_screen.cpp" line="+101"/>
         <source>Add task</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1688,7 +1688,7 @@ To-do lists grouped by urgency, synced between devices.
     </message>
     <message>
         <location line="+2"/>
-        <location filename="../todo/features/task_list/task_list_screen_actions.cpp" line="+194"/>
+        <location filename="../todo/features/task_list/task_list_screen_actions.cpp" line="+195"/>
         <source>Show all</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1709,7 +1709,7 @@ To-do lists grouped by urgency, synced between devices.
     </message>
     <message>
         <location filename="../todo/features/task_list/task_list_screen_actions.cpp" line="-125"/>
-        <source>Checked off &quot;%1&quot;</source>
+        <source>Checked off “%1”</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1729,21 +1729,21 @@ To-do lists grouped by urgency, synced between devices.
     </message>
     <message>
         <location line="+6"/>
-        <source>Moved to &quot;%1&quot;</source>
+        <source>Moved to “%1”</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+11"/>
+        <source>Deleted “%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-9"/>
         <source>Could not move the task: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+9"/>
-        <source>Deleted &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../todo/features/task_list/task_list_screen_filter.cpp" line="+73"/>
+        <location filename="../todo/features/task_list/task_list_screen_filter.cpp" line="+74"/>
         <source>Some tasks are hidden</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1751,7 +1751,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::TaskRowDelegate</name>
     <message>
-        <location filename="../todo/features/task_list/task_row_delegate.cpp" line="+219"/>
+        <location filename="../todo/features/task_list/task_row_delegate.cpp" line="+220"/>
         <source>Notes</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1769,8 +1769,8 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::TaskRowsModel</name>
     <message>
-        <location filename="../todo/features/task_list/task_list_accessible.cpp" line="+336"/>
-        <location filename="../todo/features/task_list/task_rows_model.cpp" line="+186"/>
+        <location filename="../todo/features/task_list/task_list_accessible.cpp" line="+337"/>
+        <location filename="../todo/features/task_list/task_rows_model.cpp" line="+187"/>
         <source>Notes</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1830,7 +1830,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::TodoSettings</name>
     <message>
-        <location filename="../todo/features/task_list/todo_settings.cpp" line="+57"/>
+        <location filename="../todo/features/task_list/todo_settings.cpp" line="+58"/>
         <source>1 day</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1885,7 +1885,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::TodoSync</name>
     <message>
-        <location filename="../todo/features/offline/todo_sync.h" line="+60"/>
+        <location filename="../todo/features/offline/todo_sync.h" line="+61"/>
         <source>Could not save on this device. Recent changes may be lost if the app closes.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1900,12 +1900,12 @@ To-do lists grouped by urgency, synced between devices.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../todo/features/offline/todo_sync_push.cpp" line="+227"/>
+        <location filename="../todo/features/offline/todo_sync_push.cpp" line="+228"/>
         <source>Could not save %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../todo/features/offline/todo_sync_push_lists.cpp" line="+135"/>
+        <location filename="../todo/features/offline/todo_sync_push_lists.cpp" line="+136"/>
         <source>%1 was changed on another device, so your rename to %2 was not saved.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1938,7 +1938,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::TypedDateField</name>
     <message>
-        <location filename="../todo/features/task_list/typed_date_field.cpp" line="+36"/>
+        <location filename="../todo/features/task_list/typed_date_field.cpp" line="+37"/>
         <source>Type a date</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1956,7 +1956,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::UndoActions</name>
     <message>
-        <location filename="../todo/features/task_list/undo_actions.cpp" line="+71"/>
+        <location filename="../todo/features/task_list/undo_actions.cpp" line="+72"/>
         <source>Undo %1</source>
         <translation type="unfinished"></translation>
     </message>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "server/http/forwarded_for.h"
 
 #include <boost/asio/ip/address.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "todo/features/tasks/task_members.h"
 
 #include <algorithm>

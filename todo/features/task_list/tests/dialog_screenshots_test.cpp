@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screenshots of the task list's dialogs and sheets for a person to look at, in both themes at
 // a narrow and a wide window: VELMORA_SCREENSHOTS=<folder>.
 #include <QLineEdit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list screen's new-task editor reads dates typed into the name only while the device's
 // "Recognise dates in task names" switch is on.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "todo/features/undo/task_undo_provider.h"
 
 #include <gtest/gtest.h>
