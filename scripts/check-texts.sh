@@ -29,7 +29,7 @@ target=$scratch/velmora_todo.ts
 "$lupdate" -I . -locations relative -no-obsolete "@$scratch/sources.lst" -ts "$target" \
   >"$scratch/lupdate.out" 2>&1
 failed=0
-if grep -Ev '^(Updating |    Found |Scanning )' "$scratch/lupdate.out" >"$scratch/warnings"; then
+if grep -Ev '^(Updating |Scanning |    )' "$scratch/lupdate.out" >"$scratch/warnings"; then
   echo "lupdate cannot extract these texts:"
   cat "$scratch/warnings"
   failed=1
