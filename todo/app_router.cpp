@@ -5,7 +5,7 @@
 #include "auth/screens/register_screen.h"
 #include "auth/session/session_providers.h"
 #include "core/navigation/last_location_provider.h"
-#include "todo/features/lists/screen/lists_screen.h"
+#include "todo/features/lists_screen/lists_screen.h"
 #include "todo/features/task_list/task_list_screen.h"
 #include "todo/splash_page.h"
 

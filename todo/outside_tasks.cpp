@@ -7,7 +7,7 @@
 #include "todo/app_router.h"
 #include "todo/features/offline/todo_sync.h"
 #include "todo/features/offline/todo_sync_providers.h"
-#include "todo/features/task_list/recognise_dates_store.h"
+#include "todo/features/shell/recognise_dates_store.h"
 #include "todo/features/tasks/quick_add.h"
 
 Q_LOGGING_CATEGORY(lcOutside, "velmora.startup.outside")

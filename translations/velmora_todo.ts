@@ -41,23 +41,23 @@ To-do lists grouped by urgency, synced between devices.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../todo/features/task_list/export_dialog.cpp" line="+35"/>
+        <location filename="../todo/features/transfer/export_dialog.cpp" line="+35"/>
         <source>1 task</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+0"/>
         <location filename="../todo/features/task_list/list_commands.cpp" line="+119"/>
+        <location filename="../todo/features/transfer/export_dialog.cpp" line="+0"/>
         <source> tasks</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../todo/features/task_list/find_replace_preview.cpp" line="+33"/>
+        <location filename="../todo/features/find_replace/find_replace_preview.cpp" line="+33"/>
         <source>(removed)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../todo/features/task_list/import_dialog.cpp" line="+198"/>
+        <location filename="../todo/features/transfer/import_dialog.cpp" line="+198"/>
         <source> imported.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -117,7 +117,7 @@ To-do lists grouped by urgency, synced between devices.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../todo/features/task_list/task_dialogs.cpp" line="+37"/>
+        <location filename="../todo/features/task_editor/task_dialogs.cpp" line="+37"/>
         <location line="+3"/>
         <source>Move to</source>
         <translation type="unfinished"></translation>
@@ -159,7 +159,7 @@ To-do lists grouped by urgency, synced between devices.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../todo/features/task_list/task_files.cpp" line="+19"/>
+        <location filename="../todo/features/transfer/task_files.cpp" line="+19"/>
         <source>That file is not text.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -192,7 +192,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>ReminderTimePicker</name>
     <message>
-        <location filename="../todo/features/reminders/reminder_time_picker.cpp" line="+39"/>
+        <location filename="../todo/features/reminders/settings/reminder_time_picker.cpp" line="+39"/>
         <location line="+5"/>
         <location line="+9"/>
         <source>Reminder time</source>
@@ -268,7 +268,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>TaskDetails</name>
     <message>
-        <location filename="../todo/features/task_list/task_details.cpp" line="+29"/>
+        <location filename="../todo/features/task_editor/task_details.cpp" line="+29"/>
         <source>Edit</source>
         <translation type="unfinished"></translation>
     </message>
@@ -392,7 +392,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::AboutDialog</name>
     <message>
-        <location filename="../auth/menu/about_dialog.cpp" line="+21"/>
+        <location filename="../todo/features/shell/about_dialog.cpp" line="+21"/>
         <source>About </source>
         <translation type="unfinished"></translation>
     </message>
@@ -485,7 +485,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::ChipGroup</name>
     <message>
-        <location filename="../todo/features/task_list/chip_group.cpp" line="+72"/>
+        <location filename="../core/widgets/chip_group.cpp" line="+72"/>
         <source>Jan</source>
         <translation type="unfinished"></translation>
     </message>
@@ -588,7 +588,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::DatePicker</name>
     <message>
-        <location filename="../todo/features/task_list/date_picker.cpp" line="+17"/>
+        <location filename="../core/widgets/date_picker.cpp" line="+17"/>
         <source>Select date</source>
         <translation type="unfinished"></translation>
     </message>
@@ -596,7 +596,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::EditorDueSection</name>
     <message>
-        <location filename="../todo/features/task_list/editor_due_section.cpp" line="+35"/>
+        <location filename="../todo/features/task_editor/editor_due_section.cpp" line="+35"/>
         <location line="+1"/>
         <source>Remove due date</source>
         <translation type="unfinished"></translation>
@@ -640,7 +640,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::EditorQuickAdd</name>
     <message>
-        <location filename="../todo/features/task_list/editor_quick_add.cpp" line="+149"/>
+        <location filename="../todo/features/task_editor/editor_quick_add.cpp" line="+149"/>
         <source>Due: </source>
         <translation type="unfinished"></translation>
     </message>
@@ -659,7 +659,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::EditorRepeatSection</name>
     <message>
-        <location filename="../todo/features/task_list/editor_repeat_section.cpp" line="+20"/>
+        <location filename="../todo/features/task_editor/editor_repeat_section.cpp" line="+20"/>
         <source>Repeats</source>
         <translation type="unfinished"></translation>
     </message>
@@ -707,7 +707,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::EditorSeriesSection</name>
     <message>
-        <location filename="../todo/features/task_list/editor_series_section.cpp" line="+18"/>
+        <location filename="../todo/features/task_editor/editor_series_section.cpp" line="+18"/>
         <source>Tasks to do after this one. Each appears when the one before is completed.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -720,7 +720,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::EditorTaskSection</name>
     <message>
-        <location filename="../todo/features/task_list/editor_task_section.cpp" line="+15"/>
+        <location filename="../todo/features/task_editor/editor_task_section.cpp" line="+15"/>
         <source>Write task here</source>
         <translation type="unfinished"></translation>
     </message>
@@ -733,7 +733,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::ExportDialog</name>
     <message>
-        <location filename="../todo/features/task_list/export_dialog.cpp" line="+26"/>
+        <location filename="../todo/features/transfer/export_dialog.cpp" line="+26"/>
         <source>Export</source>
         <translation type="unfinished"></translation>
     </message>
@@ -840,7 +840,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::FindReplaceDialog</name>
     <message>
-        <location filename="../todo/features/task_list/find_replace_dialog.cpp" line="+74"/>
+        <location filename="../todo/features/find_replace/find_replace_dialog.cpp" line="+74"/>
         <location line="+6"/>
         <location line="+131"/>
         <location line="+1"/>
@@ -965,7 +965,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::ImportDialog</name>
     <message>
-        <location filename="../todo/features/task_list/import_dialog.cpp" line="-185"/>
+        <location filename="../todo/features/transfer/import_dialog.cpp" line="-185"/>
         <location line="+51"/>
         <source>Import</source>
         <translation type="unfinished"></translation>
@@ -1016,7 +1016,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::LinkedText</name>
     <message>
-        <location filename="../todo/features/task_list/linked_text.cpp" line="+403"/>
+        <location filename="../core/widgets/linked_text.cpp" line="+403"/>
         <source>Open link</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1039,7 +1039,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::ListShareDialog</name>
     <message>
-        <location filename="../auth/sharing/share_dialog.cpp" line="+52"/>
+        <location filename="../todo/features/lists_screen/share_dialog.cpp" line="+52"/>
         <source>Share &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1096,7 +1096,7 @@ To-do lists grouped by urgency, synced between devices.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../auth/sharing/share_dialog.h" line="+50"/>
+        <location filename="../todo/features/lists_screen/share_dialog.h" line="+50"/>
         <source>The server did not answer.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1109,7 +1109,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::ListTile</name>
     <message>
-        <location filename="../todo/features/lists/screen/list_tile.cpp" line="+20"/>
+        <location filename="../todo/features/lists_screen/list_tile.cpp" line="+20"/>
         <source>%1 to do</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1148,9 +1148,9 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::ListsScreen</name>
     <message>
-        <location filename="../todo/features/lists/screen/lists_screen.cpp" line="+69"/>
+        <location filename="../todo/features/lists_screen/lists_screen.cpp" line="+69"/>
         <location line="+8"/>
-        <location filename="../todo/features/lists/screen/lists_screen_actions.cpp" line="+93"/>
+        <location filename="../todo/features/lists_screen/lists_screen_actions.cpp" line="+93"/>
         <source>New list</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1160,7 +1160,7 @@ To-do lists grouped by urgency, synced between devices.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../todo/features/lists/screen/lists_screen.h" line="+37"/>
+        <location filename="../todo/features/lists_screen/lists_screen.h" line="+37"/>
         <source>You can have at most 100 lists. Delete one to make room.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1175,7 +1175,7 @@ To-do lists grouped by urgency, synced between devices.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../todo/features/lists/screen/lists_screen_actions.cpp" line="-18"/>
+        <location filename="../todo/features/lists_screen/lists_screen_actions.cpp" line="-18"/>
         <source>Sign in to add lists</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1248,7 +1248,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::LoadingBody</name>
     <message>
-        <location filename="../todo/features/task_list/loading_body.cpp" line="+30"/>
+        <location filename="../todo/features/shell/loading_body.cpp" line="+30"/>
         <source>Try again</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1305,7 +1305,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::MainMenu</name>
     <message>
-        <location filename="../auth/menu/main_menu.cpp" line="+45"/>
+        <location filename="../todo/features/shell/main_menu.cpp" line="+45"/>
         <location line="+1"/>
         <source>Menu</source>
         <translation type="unfinished"></translation>
@@ -1341,7 +1341,7 @@ To-do lists grouped by urgency, synced between devices.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../auth/menu/main_menu.h" line="+47"/>
+        <location filename="../todo/features/shell/main_menu.h" line="+47"/>
         <source>Changes that have not synced stay on this device and sync when you sign in again.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1386,7 +1386,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::RecogniseDatesSetting</name>
     <message>
-        <location filename="../todo/features/task_list/recognise_dates_setting.cpp" line="+29"/>
+        <location filename="../todo/features/shell/recognise_dates_setting.cpp" line="+29"/>
         <source>Recognise dates in task names</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1471,7 +1471,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::ReminderSettings</name>
     <message>
-        <location filename="../todo/features/reminders/reminder_settings.cpp" line="+68"/>
+        <location filename="../todo/features/reminders/settings/reminder_settings.cpp" line="+68"/>
         <source>Daily reminder on this device</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1492,7 +1492,7 @@ To-do lists grouped by urgency, synced between devices.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../todo/features/reminders/reminder_settings.h" line="+29"/>
+        <location filename="../todo/features/reminders/settings/reminder_settings.h" line="+29"/>
         <source>Notifications are blocked. Allow them for Velmora Todo in your device or browser settings.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1518,7 +1518,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::SettingsDialog</name>
     <message>
-        <location filename="../auth/menu/settings_dialog.cpp" line="+27"/>
+        <location filename="../todo/features/shell/settings_dialog.cpp" line="+27"/>
         <source>Light</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1583,7 +1583,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::SyncBanners</name>
     <message>
-        <location filename="../todo/features/task_list/sync_banners.cpp" line="+34"/>
+        <location filename="../todo/features/shell/sync_banners.cpp" line="+34"/>
         <location line="+1"/>
         <source>Dismiss</source>
         <translation type="unfinished"></translation>
@@ -1592,7 +1592,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::SyncStatusButton</name>
     <message>
-        <location filename="../todo/features/task_list/sync_status_button.cpp" line="+67"/>
+        <location filename="../todo/features/shell/sync_status_button.cpp" line="+67"/>
         <source>Sync status</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1610,7 +1610,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::TaskEditor</name>
     <message>
-        <location filename="../todo/features/task_list/task_editor.cpp" line="+52"/>
+        <location filename="../todo/features/task_editor/task_editor.cpp" line="+52"/>
         <location line="+33"/>
         <source>Create task</source>
         <translation type="unfinished"></translation>
@@ -1830,7 +1830,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::TodoSettings</name>
     <message>
-        <location filename="../todo/features/task_list/todo_settings.cpp" line="+58"/>
+        <location filename="../todo/features/shell/todo_settings.cpp" line="+58"/>
         <source>1 day</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1938,7 +1938,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::TypedDateField</name>
     <message>
-        <location filename="../todo/features/task_list/typed_date_field.cpp" line="+37"/>
+        <location filename="../todo/features/task_editor/typed_date_field.cpp" line="+37"/>
         <source>Type a date</source>
         <translation type="unfinished"></translation>
     </message>

@@ -7,7 +7,7 @@
 
 #include "bench/support/finish_task.h"
 #include "core/storage/memory_key_value_store.h"
-#include "todo/features/lists/screen/to_do_count.h"
+#include "todo/features/lists_screen/to_do_count.h"
 #include "todo/features/model_base/calendar_days.h"
 #include "todo/features/offline/prefs_cache_store.h"
 #include "todo/features/offline/todo_sync.h"

@@ -16,10 +16,10 @@
 #include "bench/support/finish_task.h"
 #include "core/api/api_client.h"
 #include "core/storage/sqlite_key_value_store.h"
-#include "todo/features/lists/todo_repository.h"
 #include "todo/features/offline/prefs_cache_store.h"
 #include "todo/features/offline/snapshot_text.h"
 #include "todo/features/offline/todo_sync.h"
+#include "todo/features/todo_api/todo_repository.h"
 
 namespace velmora {
 namespace {

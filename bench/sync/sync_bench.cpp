@@ -19,9 +19,9 @@
 #include "core/api/token_store.h"
 #include "core/storage/sqlite_key_value_store.h"
 #include "core/tests/support/reference_server.h"
-#include "todo/features/lists/todo_repository.h"
 #include "todo/features/offline/prefs_cache_store.h"
 #include "todo/features/offline/todo_sync.h"
+#include "todo/features/todo_api/todo_repository.h"
 
 namespace velmora {
 namespace {

@@ -12,7 +12,7 @@
 #include "todo/features/offline/prefs_cache_store.h"
 #include "todo/features/offline/todo_sync.h"
 #include "todo/features/offline/todo_sync_providers.h"
-#include "todo/features/task_list/recognise_dates_store.h"
+#include "todo/features/shell/recognise_dates_store.h"
 #include "todo/outside_tasks.h"
 
 namespace velmora {

@@ -6,11 +6,11 @@
 #include <optional>
 
 #include "core/base/json.h"
-#include "todo/features/lists/todo_list.h"
 #include "todo/features/offline/list_record.h"
 #include "todo/features/offline/shared_sequence.h"
 #include "todo/features/offline/task_record.h"
 #include "todo/features/tasks/task.h"
+#include "todo/features/todo_api/todo_list.h"
 
 namespace velmora {
 

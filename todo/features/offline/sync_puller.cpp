@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <map>
 
-#include "todo/features/lists/todo_changes.h"
 #include "todo/features/offline/merge_rules.h"
 #include "todo/features/offline/quoted.h"
 #include "todo/features/offline/sent_evidence.h"
 #include "todo/features/offline/task_copies.h"
 #include "todo/features/offline/task_key.h"
 #include "todo/features/preferences/preferences.h"
+#include "todo/features/todo_api/todo_changes.h"
 
 namespace velmora {
 

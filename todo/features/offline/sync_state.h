@@ -9,13 +9,13 @@
 #include <memory>
 #include <optional>
 
-#include "todo/features/lists/todo_list.h"
 #include "todo/features/offline/list_record.h"
 #include "todo/features/offline/ordered_map.h"
 #include "todo/features/offline/task_key.h"
 #include "todo/features/offline/task_record.h"
 #include "todo/features/tasks/default_due_cache.h"
 #include "todo/features/tasks/task.h"
+#include "todo/features/todo_api/todo_list.h"
 
 namespace velmora {
 

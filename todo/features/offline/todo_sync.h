@@ -18,7 +18,6 @@
 
 #include "core/async/one_shot_timer.h"
 #include "core/base/json.h"
-#include "todo/features/lists/todo_list.h"
 #include "todo/features/offline/cache_snapshot.h"
 #include "todo/features/offline/cache_store.h"
 #include "todo/features/offline/list_record.h"
@@ -32,6 +31,7 @@
 #include "todo/features/offline/task_record.h"
 #include "todo/features/preferences/preferences.h"
 #include "todo/features/tasks/task.h"
+#include "todo/features/todo_api/todo_list.h"
 
 namespace velmora {
 

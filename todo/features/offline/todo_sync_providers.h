@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "core/providers/provider.h"
-#include "todo/features/lists/todo_repository.h"
 #include "todo/features/offline/cache_store.h"
 #include "todo/features/offline/todo_sync.h"
+#include "todo/features/todo_api/todo_repository.h"
 
 namespace velmora {
 

@@ -5,12 +5,12 @@
 
 #include "core/api/api_exception.h"
 #include "core/base/json_reader.h"
-#include "todo/features/lists/todo_repository.h"
 #include "todo/features/offline/merge_rules.h"
 #include "todo/features/offline/quoted.h"
 #include "todo/features/offline/sent_marks.h"
 #include "todo/features/offline/task_key.h"
 #include "todo/features/offline/todo_sync.h"
+#include "todo/features/todo_api/todo_repository.h"
 
 namespace velmora {
 

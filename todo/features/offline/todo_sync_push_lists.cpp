@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/api/api_exception.h"
-#include "todo/features/lists/todo_repository.h"
 #include "todo/features/offline/quoted.h"
 #include "todo/features/offline/task_copies.h"
 #include "todo/features/offline/todo_sync.h"
+#include "todo/features/todo_api/todo_repository.h"
 
 namespace velmora {
 

@@ -4,9 +4,9 @@
 #include "core/api/api_exception.h"
 #include "core/async/detach.h"
 #include "core/base/errors.h"
-#include "todo/features/lists/todo_repository.h"
 #include "todo/features/offline/sync_log.h"
 #include "todo/features/offline/todo_sync.h"
+#include "todo/features/todo_api/todo_repository.h"
 
 namespace velmora {
 

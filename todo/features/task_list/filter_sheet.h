@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "todo/features/task_list/bottom_sheet.h"
+#include "core/widgets/bottom_sheet.h"
 
 namespace velmora {
 

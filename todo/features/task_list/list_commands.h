@@ -4,8 +4,8 @@
 #include <QList>
 #include <QWidget>
 
-#include "auth/menu/main_menu.h"
-#include "todo/features/lists/todo_list.h"
+#include "todo/features/shell/main_menu.h"
+#include "todo/features/todo_api/todo_list.h"
 
 namespace velmora {
 

@@ -8,7 +8,7 @@
 #include <QUrl>
 #include <optional>
 
-#include "todo/features/task_list/linked_text.h"
+#include "core/widgets/linked_text.h"
 
 class QPainter;
 

@@ -10,11 +10,11 @@
 
 #include "core/providers/provider_container.h"
 #include "core/router/route.h"
-#include "todo/features/lists/todo_list.h"
+#include "todo/features/task_editor/task_editor.h"
 #include "todo/features/task_list/row_part.h"
 #include "todo/features/task_list/screen_clock.h"
-#include "todo/features/task_list/task_editor.h"
 #include "todo/features/task_list/task_filter.h"
+#include "todo/features/todo_api/todo_list.h"
 
 class QHBoxLayout;
 class QLabel;

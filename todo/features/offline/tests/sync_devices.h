@@ -13,9 +13,9 @@
 #include "core/tests/support/await_task.h"
 #include "core/tests/support/manual_timer.h"
 #include "core/tests/support/reference_server.h"
-#include "todo/features/lists/todo_repository.h"
 #include "todo/features/offline/prefs_cache_store.h"
 #include "todo/features/offline/todo_sync.h"
+#include "todo/features/todo_api/todo_repository.h"
 
 namespace velmora::testing {
 

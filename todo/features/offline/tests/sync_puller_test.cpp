@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include "todo/features/lists/todo_changes.h"
 #include "todo/features/offline/sync_puller.h"
 #include "todo/features/offline/task_key.h"
 #include "todo/features/offline/tests/task_printing.h"
 #include "todo/features/preferences/preferences.h"
+#include "todo/features/todo_api/todo_changes.h"
 
 namespace velmora {
 namespace {

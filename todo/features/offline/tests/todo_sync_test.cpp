@@ -12,11 +12,11 @@
 #include "core/tests/support/await_task.h"
 #include "core/tests/support/event_loop.h"
 #include "core/tests/support/time_zone_scope.h"
-#include "todo/features/lists/todo_repository.h"
 #include "todo/features/model_base/calendar_days.h"
 #include "todo/features/offline/prefs_cache_store.h"
 #include "todo/features/offline/tests/failing_key_value_store.h"
 #include "todo/features/offline/tests/task_printing.h"
+#include "todo/features/todo_api/todo_repository.h"
 
 namespace velmora {
 namespace {

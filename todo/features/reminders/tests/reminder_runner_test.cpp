@@ -9,10 +9,10 @@
 #include "core/api/token_store.h"
 #include "core/tests/support/event_loop.h"
 #include "core/tests/support/time_zone_scope.h"
-#include "todo/features/lists/todo_repository.h"
 #include "todo/features/model_base/calendar_days.h"
 #include "todo/features/reminders/tests/log_capture.h"
 #include "todo/features/reminders/tests/reminder_fakes.h"
+#include "todo/features/todo_api/todo_repository.h"
 
 namespace velmora {
 namespace {

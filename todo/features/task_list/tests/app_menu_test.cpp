@@ -16,11 +16,11 @@
 #include "core/tests/support/reference_server.h"
 #include "core/tests/support/screenshots.h"
 #include "core/widgets/wheel_focus_guard.h"
-#include "todo/features/lists/todo_repository.h"
-#include "todo/features/task_list/app_menu.h"
+#include "todo/features/shell/app_menu.h"
+#include "todo/features/shell/todo_settings.h"
 #include "todo/features/task_list/list_commands.h"
 #include "todo/features/task_list/tests/menu_fixture.h"
-#include "todo/features/task_list/todo_settings.h"
+#include "todo/features/todo_api/todo_repository.h"
 
 namespace velmora {
 namespace {

@@ -4,8 +4,8 @@
 #include <QLineEdit>
 
 #include "core/tests/support/screenshots.h"
+#include "todo/features/task_editor/task_editor.h"
 #include "todo/features/task_list/list_commands.h"
-#include "todo/features/task_list/task_editor.h"
 #include "todo/features/task_list/tests/screen_fixture.h"
 
 namespace velmora {

@@ -10,7 +10,7 @@
 #include <QTimer>
 
 #include "core/base/errors.h"
-#include "todo/features/task_list/find_replace_dialog.h"
+#include "todo/features/find_replace/find_replace_dialog.h"
 #include "todo/features/task_list/list_commands.h"
 #include "todo/features/task_list/tests/menu_fixture.h"
 

@@ -9,8 +9,8 @@
 
 #include "core/tests/support/fault_proxy.h"
 #include "core/tests/support/reference_server.h"
+#include "todo/features/task_editor/task_editor.h"
 #include "todo/features/task_list/list_commands.h"
-#include "todo/features/task_list/task_editor.h"
 #include "todo/features/task_list/tests/screen_fixture.h"
 
 namespace velmora {

@@ -4,8 +4,8 @@
 #include <QApplication>
 
 #include "todo/features/model_base/calendar_days.h"
-#include "todo/features/task_list/recognise_dates_store.h"
-#include "todo/features/task_list/task_editor.h"
+#include "todo/features/shell/recognise_dates_store.h"
+#include "todo/features/task_editor/task_editor.h"
 #include "todo/features/task_list/tests/screen_fixture.h"
 
 namespace velmora {

@@ -21,17 +21,17 @@
 #include "core/tests/support/event_loop.h"
 #include "core/tests/support/manual_timer.h"
 #include "core/tests/support/switched_lifecycle.h"
+#include "core/widgets/linked_text.h"
 #include "core/widgets/snack_bar.h"
-#include "todo/features/lists/todo_repository.h"
 #include "todo/features/offline/prefs_cache_store.h"
 #include "todo/features/offline/todo_sync.h"
 #include "todo/features/offline/todo_sync_providers.h"
 #include "todo/features/task_list/collapsed_groups_provider.h"
-#include "todo/features/task_list/linked_text.h"
 #include "todo/features/task_list/screen_clock.h"
 #include "todo/features/task_list/task_list_screen.h"
 #include "todo/features/task_list/task_list_view.h"
 #include "todo/features/task_list/task_rows_model.h"
+#include "todo/features/todo_api/todo_repository.h"
 
 namespace velmora::testing {
 

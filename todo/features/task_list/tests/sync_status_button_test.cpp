@@ -8,7 +8,7 @@
 #include "auth/session/session_providers.h"
 #include "core/api/api_providers.h"
 #include "core/tests/support/reference_server.h"
-#include "todo/features/task_list/sync_status_button.h"
+#include "todo/features/shell/sync_status_button.h"
 #include "todo/features/task_list/tests/screen_fixture.h"
 
 namespace velmora {

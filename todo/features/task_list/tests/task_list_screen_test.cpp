@@ -7,8 +7,8 @@
 #include <QWindow>
 
 #include "core/tests/support/in_view.h"
+#include "todo/features/task_editor/task_editor.h"
 #include "todo/features/task_list/filter_sheet.h"
-#include "todo/features/task_list/task_editor.h"
 #include "todo/features/task_list/tests/screen_fixture.h"
 
 namespace velmora {

@@ -15,11 +15,11 @@
 #include "core/tests/support/in_view.h"
 #include "core/theme/app_style.h"
 #include "core/theme/app_style_sheet.h"
-#include "todo/features/task_list/export_dialog.h"
-#include "todo/features/task_list/import_dialog.h"
 #include "todo/features/task_list/list_commands.h"
 #include "todo/features/task_list/tests/menu_fixture.h"
 #include "todo/features/tasks/task_transfer.h"
+#include "todo/features/transfer/export_dialog.h"
+#include "todo/features/transfer/import_dialog.h"
 
 namespace velmora {
 namespace {

@@ -9,11 +9,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "auth/menu/main_menu.h"
 #include "core/tests/support/reference_server.h"
 #include "core/theme/app_style.h"
 #include "core/theme/app_style_sheet.h"
 #include "core/theme/app_theme.h"
+#include "todo/features/shell/main_menu.h"
 #include "todo/features/task_list/tests/screen_fixture.h"
 #include "todo/features/task_list/undo_actions.h"
 #include "todo/features/tasks/task_transfer.h"

@@ -1,4 +1,0 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
-#include "todo/features/lists/lists_log.h"
-
-Q_LOGGING_CATEGORY(lcLists, "velmora.lists")
