@@ -23,15 +23,10 @@ const QString kLocalPrefix = QStringLiteral("local:");
 // expression twice.
 
 // Free coroutines with their arguments by value: the dialog may outlive any lambda's captures.
-QCoro::Task<QList<ShareMember>> membersOf(std::shared_ptr<TodoRepository> repository,
-                                          QString listId) {
+QCoro::Task<QList<TodoMember>> membersOf(std::shared_ptr<TodoRepository> repository,
+                                         QString listId) {
     auto loading = repository->members(std::move(listId));
-    const QList<TodoMember> members = co_await std::move(loading);
-    QList<ShareMember> shown;
-    for (const TodoMember& member : members) {
-        shown.append({member.userId(), member.email(), member.displayName(), member.role()});
-    }
-    co_return shown;
+    co_return co_await std::move(loading);
 }
 
 QCoro::Task<void> shareWith(std::shared_ptr<TodoRepository> repository, QString listId,

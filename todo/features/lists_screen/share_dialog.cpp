@@ -152,7 +152,7 @@ bool ListShareDialog::atListShareLimit() const {
         return false;
     }
     const auto others = std::count_if(_members->cbegin(), _members->cend(),
-                                      [](const ShareMember& m) { return !m.isOwner(); });
+                                      [](const TodoMember& m) { return !m.isOwner(); });
     return others >= _options.maxMembers;
 }
 
@@ -166,7 +166,7 @@ QCoro::Task<void> ListShareDialog::_loadMembers() {
     const auto loadMembers = _options.loadMembers;
     try {
         auto loading = loadMembers();
-        QList<ShareMember> members = co_await std::move(loading);
+        QList<TodoMember> members = co_await std::move(loading);
         if (!self) {
             co_return;
         }
@@ -299,7 +299,7 @@ void ListShareDialog::_redrawMembers() {
             delete item->widget();
             delete item;
         }
-        for (const ShareMember& member : _members.value_or(QList<ShareMember>())) {
+        for (const TodoMember& member : _members.value_or(QList<TodoMember>())) {
             _rows->addWidget(_memberRow(member));
         }
         _rowsShown = _members;
@@ -309,32 +309,32 @@ void ListShareDialog::_redrawMembers() {
     }
 }
 
-QWidget* ListShareDialog::_memberRow(const ShareMember& member) {
+QWidget* ListShareDialog::_memberRow(const TodoMember& member) {
     auto* row = new QWidget();
-    row->setObjectName(QStringLiteral("member-") + member.userId);
+    row->setObjectName(QStringLiteral("member-") + member.userId());
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 4, 0, 4);
     auto* lines = new QVBoxLayout();
     lines->setSpacing(2);
-    const QString shown = member.displayName && !member.displayName->trimmed().isEmpty()
-                              ? *member.displayName
-                              : member.email;
+    const QString shown = member.displayName() && !member.displayName()->trimmed().isEmpty()
+                              ? *member.displayName()
+                              : member.email();
     lines->addWidget(new ElidedLabel(shown, row));
     auto* second = new ElidedLabel(
-        (member.isOwner() ? tr("Owner") : tr("Can edit")) + QStringLiteral(" · ") + member.email,
+        (member.isOwner() ? tr("Owner") : tr("Can edit")) + QStringLiteral(" · ") + member.email(),
         row);
     second->setForegroundRole(QPalette::PlaceholderText);
     lines->addWidget(second);
     layout->addLayout(lines, 1);
     if (_options.canManage && !member.isOwner()) {
         auto* remove = new QToolButton(row);
-        remove->setObjectName(QStringLiteral("remove-member-") + member.userId);
+        remove->setObjectName(QStringLiteral("remove-member-") + member.userId());
         remove->setIcon(
             themedIcon(QStringLiteral("person_remove"), palette().color(QPalette::Text)));
         remove->setToolTip(tr("Remove access"));
         remove->setAccessibleName(tr("Remove access"));
         remove->setAutoRaise(true);
-        const QString userId = member.userId;
+        const QString userId = member.userId();
         connect(remove, &QToolButton::clicked, this,
                 [this, userId] { detach(_remove(userId), logUnshown); });
         layout->addWidget(remove);

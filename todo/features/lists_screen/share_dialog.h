@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+#include "todo/features/todo_api/todo_member.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -15,18 +17,6 @@ class QToolButton;
 class QVBoxLayout;
 
 namespace velmora {
-
-/// One person with access to a shared list, as the sharing dialog shows them.
-struct ShareMember {
-    QString userId;
-    QString email;
-    std::optional<QString> displayName;
-    /// "owner" for the list's owner; anything else may edit.
-    QString role;
-
-    bool isOwner() const { return role == QLatin1String("owner"); }
-    bool operator==(const ShareMember& other) const = default;
-};
 
 /// What the sharing dialog shows and what it calls. It knows nothing of the server: the caller
 /// binds the actions to one list.
@@ -36,7 +26,7 @@ struct ListShareOptions {
     bool canManage = false;
     /// The most people besides the owner.
     int maxMembers = 10;
-    std::function<QCoro::Task<QList<ShareMember>>()> loadMembers;
+    std::function<QCoro::Task<QList<TodoMember>>()> loadMembers;
     std::function<QCoro::Task<void>(QString email)> onShare;
     std::function<QCoro::Task<void>(QString userId)> onRemove;
 };
@@ -55,7 +45,7 @@ public:
     explicit ListShareDialog(ListShareOptions options, QWidget* parent = nullptr);
 
     /// The members as last loaded; none until the first load has finished.
-    const std::optional<QList<ShareMember>>& members() const { return _members; }
+    const std::optional<QList<TodoMember>>& members() const { return _members; }
     const std::optional<QString>& errorText() const { return _error; }
     bool busy() const { return _busy; }
     /// As many people besides the owner as the list may have.
@@ -77,10 +67,10 @@ private:
     bool _showFailure(std::exception_ptr error);
     void _redraw();
     void _redrawMembers();
-    QWidget* _memberRow(const ShareMember& member);
+    QWidget* _memberRow(const TodoMember& member);
 
     ListShareOptions _options;
-    std::optional<QList<ShareMember>> _members;
+    std::optional<QList<TodoMember>> _members;
     std::optional<QString> _error;
     bool _busy = false;
     // The address field had the keyboard when it was last disabled (or the dialog just opened).
@@ -95,7 +85,7 @@ private:
     QPushButton* _retry;
     QWidget* _spinner;
     QVBoxLayout* _rows;
-    std::optional<QList<ShareMember>> _rowsShown;
+    std::optional<QList<TodoMember>> _rowsShown;
     QList<QToolButton*> _removeButtons;
 };
 

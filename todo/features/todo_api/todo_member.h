@@ -19,6 +19,7 @@ public:
     /// "owner" for the list's owner.
     const QString& role() const { return _role; }
     const std::optional<QString>& displayName() const { return _displayName; }
+    bool isOwner() const { return _role == QLatin1String("owner"); }
 
     /// Writes "displayName" as null when there is none.
     Json toJson() const;

@@ -485,7 +485,7 @@ TEST_F(ListsScreenTest, AListMadeOfflineIsSharedOnlyOnceTheServerHasIt) {
     EXPECT_EQ(share->windowTitle(), "Share \"Trip\"");
     ASSERT_TRUE(waitUntil([share] { return share->members().has_value(); }));
     ASSERT_EQ(share->members()->size(), 1);
-    EXPECT_EQ(share->members()->first().email, "ana@example.com");
+    EXPECT_EQ(share->members()->first().email(), "ana@example.com");
     EXPECT_TRUE(share->members()->first().isOwner());
 }
 
@@ -531,9 +531,9 @@ TEST_F(ListsScreenTest, SharingReachesTheOtherPersonAndRevokingTakesItBack) {
     QTest::keyClick(email, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([share] { return !share->busy() && share->members()->size() == 2; }));
     EXPECT_EQ(email->text(), "");
-    const ShareMember bobMember = share->members()->at(1);
-    EXPECT_EQ(bobMember.email, "bob@example.com");
-    EXPECT_EQ(bobMember.role, "editor");
+    const TodoMember bobMember = share->members()->at(1);
+    EXPECT_EQ(bobMember.email(), "bob@example.com");
+    EXPECT_EQ(bobMember.role(), "editor");
 
     Device phone;
     TodoSync& bob = device(phone, "bob@example.com");
@@ -548,7 +548,7 @@ TEST_F(ListsScreenTest, SharingReachesTheOtherPersonAndRevokingTakesItBack) {
     EXPECT_EQ(*share->errorText(), "This person already has this list.");
 
     QApplication::processEvents();
-    auto* remove = share->findChild<QToolButton*>("remove-member-" + bobMember.userId);
+    auto* remove = share->findChild<QToolButton*>("remove-member-" + bobMember.userId());
     ASSERT_NE(remove, nullptr);
     QTest::mouseClick(remove, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([share] { return !share->busy() && share->members()->size() == 1; }));
@@ -614,7 +614,7 @@ TEST_F(ListsScreenTest, AnAddressWithoutAnAccountGetsTheListOnSigningUp) {
     QTest::keyClicks(email, "later@example.com");
     click(share->findChild<QPushButton*>("share-submit"));
     ASSERT_TRUE(waitUntil([share] { return !share->busy() && share->members()->size() == 2; }));
-    EXPECT_EQ(share->members()->at(1).email, "later@example.com");
+    EXPECT_EQ(share->members()->at(1).email(), "later@example.com");
     share->accept();
 
     account("later@example.com");

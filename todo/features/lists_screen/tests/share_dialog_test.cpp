@@ -23,17 +23,17 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const ShareMember kOwner{"u-owner", "olga@example.com", QStringLiteral("Olga"), "owner"};
+const TodoMember kOwner{"u-owner", "olga@example.com", "owner", QStringLiteral("Olga")};
 
-ShareMember editor(int i) {
+TodoMember editor(int i) {
     return {QStringLiteral("u-%1").arg(i), QStringLiteral("person%1@example.com").arg(i),
-            QStringLiteral("Person %1").arg(i), QStringLiteral("editor")};
+            QStringLiteral("editor"), QStringLiteral("Person %1").arg(i)};
 }
 
 // The people of one list as the dialog's actions see them: shares and removals change them, and
 // the test can hold every action or make the next one fail.
 struct SharedList {
-    QList<ShareMember> members{kOwner};
+    QList<TodoMember> members{kOwner};
     bool hold = false;
     std::exception_ptr failNext;
     int loads = 0;
@@ -53,26 +53,26 @@ QCoro::Task<void> passes(std::shared_ptr<SharedList> list) {
     }
 }
 
-QCoro::Task<QList<ShareMember>> loadFrom(std::shared_ptr<SharedList> list) {
+QCoro::Task<QList<TodoMember>> loadFrom(std::shared_ptr<SharedList> list) {
     ++list->loads;
     auto passing = passes(list);
     co_await std::move(passing);
     // A copy: QCoro's return_value moves from an lvalue it is given.
-    co_return QList<ShareMember>(list->members);
+    co_return QList<TodoMember>(list->members);
 }
 
 QCoro::Task<void> shareOn(std::shared_ptr<SharedList> list, QString email) {
     list->shared.append(email);
     auto passing = passes(list);
     co_await std::move(passing);
-    list->members.append({"u-" + email, email, std::nullopt, "editor"});
+    list->members.append({"u-" + email, email, "editor"});
 }
 
 QCoro::Task<void> removeFrom(std::shared_ptr<SharedList> list, QString userId) {
     list->removed.append(userId);
     auto passing = passes(list);
     co_await std::move(passing);
-    list->members.removeIf([&userId](const ShareMember& m) { return m.userId == userId; });
+    list->members.removeIf([&userId](const TodoMember& m) { return m.userId() == userId; });
 }
 
 std::exception_ptr refusal(const QString& message) {
@@ -183,7 +183,7 @@ TEST_F(ShareDialogTest, Screenshots) {
 }
 
 TEST_F(ShareDialogTest, ShowsASpinnerUntilTheMembersArriveInTheirOrder) {
-    _list->members = {kOwner, editor(1), {"u-2", "nameless@example.com", std::nullopt, "editor"}};
+    _list->members = {kOwner, editor(1), TodoMember("u-2", "nameless@example.com", "editor")};
     _list->hold = true;
     open();
     EXPECT_TRUE(shown("share-loading"));
@@ -346,7 +346,8 @@ TEST_F(ShareDialogTest, AFailedLoadKeepsTheSpinnerAndCanBeTriedAgain) {
 }
 
 TEST_F(ShareDialogTest, NamesFromOtherPeopleAreShownAsPlainText) {
-    _list->members = {{"u-x", "x@example.com", QStringLiteral("<img src=x>Mallory"), "owner"}};
+    _list->members = {
+        TodoMember("u-x", "x@example.com", "owner", QStringLiteral("<img src=x>Mallory"))};
     open(false, "<i>Shared</i> & co");
     waitIdle();
     EXPECT_EQ(_dialog->windowTitle(), "Share \"<i>Shared</i> & co\"");
