@@ -10,17 +10,15 @@
 
 namespace velmora {
 
-AuthController::AuthController() : _alive(std::make_shared<bool>(true)) {}
+AuthController::AuthController() = default;
 
-AuthController::~AuthController() {
-    _alive.reset();
-}
+AuthController::~AuthController() = default;
 
 AuthState AuthController::build() {
-    std::weak_ptr<bool> alive = _alive;
+    const Lifetime::Watch alive = _lifetime.watch();
     // Restoring reads providers and may set the state, so it never runs inside build.
     QTimer::singleShot(0, [this, alive] {
-        if (!alive.expired()) {
+        if (alive) {
             restoreSession();
         }
     });
@@ -28,7 +26,7 @@ AuthState AuthController::build() {
 }
 
 QCoro::Task<void> AuthController::restoreSession() {
-    std::weak_ptr<bool> alive = _alive;
+    const Lifetime::Watch alive = _lifetime.watch();
     std::optional<User> user;
     try {
         user = co_await ref().read(authRepositoryProvider)->restoreSession();
@@ -36,24 +34,24 @@ QCoro::Task<void> AuthController::restoreSession() {
         // A malformed answer must not leave the splash page waiting for good.
         qCWarning(lcAuth) << "the stored session could not be checked:" << e.what();
     }
-    if (alive.expired()) {
+    if (!alive) {
         co_return;
     }
     setState(user ? AuthState::signedIn(*user) : AuthState::signedOut());
 }
 
 QCoro::Task<void> AuthController::login(QString email, QString password) {
-    std::weak_ptr<bool> alive = _alive;
+    const Lifetime::Watch alive = _lifetime.watch();
     User user = co_await ref().read(authRepositoryProvider)->login(email, password);
-    if (!alive.expired()) {
+    if (alive) {
         setState(AuthState::signedIn(user));
     }
 }
 
 QCoro::Task<void> AuthController::registerUser(QString email, QString password) {
-    std::weak_ptr<bool> alive = _alive;
+    const Lifetime::Watch alive = _lifetime.watch();
     User user = co_await ref().read(authRepositoryProvider)->registerUser(email, password);
-    if (!alive.expired()) {
+    if (alive) {
         setState(AuthState::signedIn(user));
     }
 }
@@ -67,7 +65,7 @@ QCoro::Task<void> AuthController::logoutEverywhere() {
 }
 
 QCoro::Task<void> AuthController::_signOut(bool everywhere) {
-    std::weak_ptr<bool> alive = _alive;
+    const Lifetime::Watch alive = _lifetime.watch();
     try {
         auto repository = ref().read(authRepositoryProvider);
         if (everywhere) {
@@ -78,7 +76,7 @@ QCoro::Task<void> AuthController::_signOut(bool everywhere) {
     } catch (const std::exception& e) {
         qCInfo(lcAuth) << "signing out on the server failed:" << e.what();
     }
-    if (!alive.expired()) {
+    if (alive) {
         setState(AuthState::signedOut());
     }
 }
@@ -88,12 +86,12 @@ void AuthController::continueAsGuest() {
 }
 
 QCoro::Task<void> AuthController::useServer(QString baseUrl) {
-    std::weak_ptr<bool> alive = _alive;
+    const Lifetime::Watch alive = _lifetime.watch();
     const QString checked = checkApiBaseUrl(baseUrl);
     if (state().status == AuthStatus::SignedIn) {
         co_await logout();
     }
-    if (!alive.expired()) {
+    if (alive) {
         ref().notifier(serverAddressProvider).choose(checked);
     }
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "auth/session/auth_state.h"
+#include "core/async/lifetime.h"
 #include "core/providers/notifier_provider.h"
 
 namespace velmora {
@@ -38,7 +39,7 @@ public:
 private:
     QCoro::Task<void> _signOut(bool everywhere);
 
-    std::shared_ptr<bool> _alive;
+    Lifetime _lifetime;
 };
 
 }  // namespace velmora

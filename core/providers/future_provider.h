@@ -3,6 +3,7 @@
 
 #include <QCoroTask>
 
+#include "core/async/lifetime.h"
 #include "core/providers/async_value.h"
 #include "core/providers/provider_container.h"
 
@@ -22,25 +23,25 @@ public:
 protected:
     void build(Ref& ref) override {
         _value = AsyncValue<T>::loading();
-        _alive = std::make_shared<bool>(true);
-        _complete(_builder(ref), _alive);
+        _lifetime.renew();
+        _complete(_builder(ref), _lifetime.watch());
     }
 
     void clearValue() override {
-        _alive.reset();
+        _lifetime.renew();
         _value = AsyncValue<T>::loading();
     }
 
 private:
     // The result lands only while this build is still the current one.
-    QCoro::Task<> _complete(QCoro::Task<T> task, std::weak_ptr<bool> alive) {
+    QCoro::Task<> _complete(QCoro::Task<T> task, Lifetime::Watch current) {
         AsyncValue<T> result = AsyncValue<T>::loading();
         try {
             result = AsyncValue<T>::data(co_await std::move(task));
         } catch (...) {
             result = AsyncValue<T>::error(std::current_exception());
         }
-        if (alive.expired()) {
+        if (!current) {
             co_return;
         }
         _value = std::move(result);
@@ -51,7 +52,7 @@ private:
 
     Builder _builder;
     AsyncValue<T> _value = AsyncValue<T>::loading();
-    std::shared_ptr<bool> _alive;
+    Lifetime _lifetime;
 };
 
 }  // namespace detail

@@ -31,19 +31,17 @@ DesktopNotificationService::DesktopNotificationService(Connect connect,
                                                        std::chrono::milliseconds callLimit)
     : _connect(std::move(connect)), _callLimit(callLimit) {}
 
-DesktopNotificationService::~DesktopNotificationService() {
-    *_alive = false;
-}
+DesktopNotificationService::~DesktopNotificationService() = default;
 
 QCoro::Task<std::optional<QDBusConnection>> DesktopNotificationService::_bus() {
     if (!_connection) {
         // Connecting may wait for the bus (or for an autolaunch): never on the UI thread.
-        auto alive = _alive;
+        const Lifetime::Watch alive = _lifetime.watch();
         const Connect connect = _connect;
         // A named local: GCC 12 destroys a lambda made inside a co_await expression twice.
         const auto open = [connect] { return connect ? connect() : QDBusConnection::sessionBus(); };
         const QDBusConnection bus = co_await QtConcurrent::run(open);
-        if (!*alive) {
+        if (!alive) {
             co_return std::nullopt;
         }
         if (!bus.isConnected()) {
@@ -74,11 +72,11 @@ QCoro::Task<QDBusMessage> DesktopNotificationService::_call(QString method,
 }
 
 QCoro::Task<bool> DesktopNotificationService::initialize() {
-    auto alive = _alive;
+    const Lifetime::Watch alive = _lifetime.watch();
     try {
         const QDBusMessage reply =
             co_await _call(QStringLiteral("GetCapabilities"), QVariantList());
-        if (*alive) {
+        if (alive) {
             const QStringList capabilities = reply.arguments().value(0).toStringList();
             _bodyMarkup = capabilities.contains(QStringLiteral("body-markup"));
         }
@@ -96,7 +94,7 @@ QCoro::Task<std::optional<bool>> DesktopNotificationService::requestPermission()
 }
 
 QCoro::Task<void> DesktopNotificationService::_notify(int id, QString title, QString body) {
-    auto alive = _alive;
+    const Lifetime::Watch alive = _lifetime.watch();
     const QVariantList arguments = {appName(),
                                     _shown.value(id, 0u),
                                     kAppId,
@@ -106,7 +104,7 @@ QCoro::Task<void> DesktopNotificationService::_notify(int id, QString title, QSt
                                     notificationHints(),
                                     -1};
     const QDBusMessage reply = co_await _call(QStringLiteral("Notify"), arguments);
-    if (*alive) {
+    if (alive) {
         _shown.insert(id, reply.arguments().value(0).toUInt());
     }
 }
@@ -139,7 +137,7 @@ QCoro::Task<void> DesktopNotificationService::cancelPending() {
 
 QCoro::Task<void> DesktopNotificationService::cancelAll() {
     _pending.clear();
-    auto alive = _alive;
+    const Lifetime::Watch alive = _lifetime.watch();
     const QList<uint> shown = _shown.values();
     _shown.clear();
     for (const uint serverId : shown) {
@@ -150,7 +148,7 @@ QCoro::Task<void> DesktopNotificationService::cancelAll() {
             // The server answers a notification closed already with an error.
             qCDebug(lcHost) << "closing a notification:" << e.message();
         }
-        if (!*alive) {
+        if (!alive) {
             co_return;
         }
     }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/async/lifetime.h"
 #include "core/platform/notification_service.h"
 
 namespace velmora {
@@ -60,7 +61,7 @@ private:
     // Our id → the server's id of the notification last shown under it.
     QHash<int, uint> _shown;
     // Cleared on destruction, so that a call still on its way finds the service gone.
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    Lifetime _lifetime;
 };
 
 }  // namespace velmora
