@@ -18,6 +18,7 @@
 
 #include "core/async/one_shot_timer.h"
 #include "core/base/json.h"
+#include "todo/features/offline/batch_planner.h"
 #include "todo/features/offline/cache_snapshot.h"
 #include "todo/features/offline/cache_store.h"
 #include "todo/features/offline/list_record.h"
@@ -168,14 +169,7 @@ private:
     using ListRecordPtr = SyncState::ListRecordPtr;
     using RecordSet = std::unordered_set<RecordPtr>;
     using RepositoryPtr = std::shared_ptr<TodoRepository>;
-    struct Batch {
-        QList<RecordPtr> records;
-        // More than one group of new tasks.
-        bool packed = false;
-        // Only new tasks, none of which went alone after a refused packed batch.
-        bool allNew = false;
-    };
-    class Candidates;
+    using Batch = BatchPlanner::Batch;
     /// Taken by a step before it waits: afterwards it tells whether the engine still exists,
     /// and whether it is still open (neither destroyed nor closed).
     class Alive {
