@@ -98,6 +98,15 @@ void SnackBar::leaveEvent(QEvent* event) {
     }
 }
 
+std::optional<QRect> SnackBar::shownIn(const QWidget* window) {
+    for (const auto* bar : window->findChildren<SnackBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (bar->isVisible()) {
+            return bar->geometry();
+        }
+    }
+    return std::nullopt;
+}
+
 QString SnackBar::text() const {
     return _label->text();
 }

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -25,6 +26,9 @@ public:
     /// `action`. The bar stays while the pointer rests on it.
     static SnackBar* showMessage(QWidget* context, const QString& text, const QString& actionLabel,
                                  std::function<void()> action);
+
+    /// Where the bar shown in `window` is, in the window's coordinates; none when none shows.
+    static std::optional<QRect> shownIn(const QWidget* window);
 
     QString text() const;
     /// The action's button, or none.

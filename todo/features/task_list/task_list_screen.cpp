@@ -23,6 +23,7 @@
 #include "core/widgets/icons.h"
 #include "core/widgets/keyboard_primer_field.h"
 #include "core/widgets/linked_text.h"
+#include "core/widgets/snack_bar.h"
 #include "core/widgets/spinner.h"
 #include "todo/features/offline/todo_sync.h"
 #include "todo/features/offline/todo_sync_providers.h"
@@ -475,7 +476,18 @@ void TaskListScreen::_placeAddButton() {
         return;
     }
     _addButton->adjustSize();
-    _addButton->move(width() - _addButton->width() - 16, height() - _addButton->height() - 16);
+    int bottom = height() - 16;
+    // A message bar in a narrow window would cover the button: the button rises above it.
+    if (const std::optional<QRect> bar = SnackBar::shownIn(window())) {
+        const QRect barHere(mapFrom(window(), bar->topLeft()), bar->size());
+        const QRect button(
+            QPoint(width() - _addButton->width() - 16, bottom - _addButton->height()),
+            _addButton->size());
+        if (button.intersects(barHere)) {
+            bottom = barHere.top() - 8;
+        }
+    }
+    _addButton->move(width() - _addButton->width() - 16, bottom - _addButton->height());
     _addButton->raise();
 }
 
@@ -500,7 +512,23 @@ void TaskListScreen::showEvent(QShowEvent* event) {
     if (!window()->focusWidget()) {
         _view->setFocus();
     }
+    if (_barWindow != window()) {
+        if (_barWindow) {
+            _barWindow->removeEventFilter(this);
+        }
+        _barWindow = window();
+        _barWindow->installEventFilter(this);
+    }
     _placeAddButton();
+}
+
+bool TaskListScreen::eventFilter(QObject* watched, QEvent* event) {
+    // Message bars are children of the window: the button follows them as they come and go.
+    if (watched == _barWindow &&
+        (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved)) {
+        QTimer::singleShot(0, this, &TaskListScreen::_placeAddButton);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TaskListScreen::hideEvent(QHideEvent* event) {

@@ -72,6 +72,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -170,6 +171,8 @@ private:
     FilterPanel* _sidePanel = nullptr;
     QPointer<FilterSheet> _sheet;
     QPushButton* _addButton = nullptr;
+    // The window whose message bars the add button keeps clear of.
+    QPointer<QWidget> _barWindow;
 };
 
 }  // namespace velmora

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 #include <QWindow>
 
 #include "core/tests/support/in_view.h"
+#include "core/widgets/snack_bar.h"
 #include "todo/features/task_editor/task_editor.h"
 #include "todo/features/task_list/filter_sheet.h"
 #include "todo/features/task_list/tests/screen_fixture.h"
@@ -63,6 +65,28 @@ TEST_F(TaskListScreenTest, TheAddButtonAndTheNKeyAddTasksThroughTheEditor) {
         EXPECT_TRUE(shows(taskKeyOf(task))) << task.name().toStdString();
     }
     EXPECT_EQ(window->windowTitle(), "(2) Velmora Todo");
+}
+
+// In a narrow window the message bar spans the bottom; "Add task" must stay in reach above it.
+TEST_F(TaskListScreenTest, TheAddButtonRisesAboveAMessageBarThatWouldCoverIt) {
+    for (const int width : {420, 1200}) {
+        SCOPED_TRACE(width);
+        open(QStringLiteral("/"), width);
+        auto* button = find<QPushButton>(QStringLiteral("add-task"));
+        ASSERT_TRUE(button);
+        const QRect alone(button->mapTo(window, QPoint(0, 0)), button->size());
+        SnackBar* bar = SnackBar::showMessage(screen(), QStringLiteral("Checked off “Pay rent”"),
+                                              QStringLiteral("Undo"), [] {});
+        settle();
+        const QRect beside(button->mapTo(window, QPoint(0, 0)), button->size());
+        EXPECT_FALSE(beside.intersects(bar->geometry()));
+        EXPECT_EQ(beside == alone, !alone.intersects(bar->geometry()));
+        delete bar;
+        settle();
+        EXPECT_EQ(QRect(button->mapTo(window, QPoint(0, 0)), button->size()), alone);
+        delete window;
+        window = nullptr;
+    }
 }
 
 TEST_F(TaskListScreenTest, BarButtonsCarryIconsAndNames) {
