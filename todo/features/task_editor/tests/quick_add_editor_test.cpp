@@ -12,10 +12,8 @@
 #include <QToolButton>
 
 #include "core/tests/support/event_loop.h"
+#include "core/tests/support/screenshots.h"
 #include "core/tests/support/time_zone_scope.h"
-#include "core/theme/app_style.h"
-#include "core/theme/app_style_sheet.h"
-#include "core/theme/app_theme.h"
 #include "core/widgets/growing_text_edit.h"
 #include "todo/features/model_base/calendar_days.h"
 #include "todo/features/task_editor/task_editor.h"
@@ -204,17 +202,11 @@ TEST_F(QuickAddEditorTest, ANameOfOnlyADateCannotBeSaved) {
 
 // Screenshots for a person to look at: VELMORA_SCREENSHOTS=<folder>.
 TEST_F(QuickAddEditorTest, Screenshots) {
-    const QString folder = qEnvironmentVariable("VELMORA_SCREENSHOTS");
+    const QString folder = testing::screenshotFolder();
     if (folder.isEmpty()) {
         GTEST_SKIP() << "set VELMORA_SCREENSHOTS to a folder to take them";
     }
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    app->setStyle(new AppStyle());
-    for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
-        const AppTheme theme = buildAppTheme(brightness);
-        app->setPalette(theme.palette());
-        app->setStyleSheet(appStyleSheet(theme));
-        const QString shade = brightness == Brightness::Light ? "light" : "dark";
+    testing::inEachTheme([&](const QString& shade) {
         for (const int width : {420, 1200}) {
             _window.resize(width, 900);
             TaskEditor* editor = open(_new);
@@ -226,7 +218,7 @@ TEST_F(QuickAddEditorTest, Screenshots) {
             editor->reject();
             delete editor;
         }
-    }
+    });
 }
 
 }  // namespace

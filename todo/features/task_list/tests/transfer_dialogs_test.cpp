@@ -7,14 +7,12 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QStyleFactory>
 #include <QTimer>
 
 #include "core/async/detach.h"
 #include "core/base/errors.h"
 #include "core/tests/support/in_view.h"
-#include "core/theme/app_style.h"
-#include "core/theme/app_style_sheet.h"
+#include "core/tests/support/screenshots.h"
 #include "todo/features/task_list/list_commands.h"
 #include "todo/features/task_list/tests/menu_fixture.h"
 #include "todo/features/tasks/task_transfer.h"
@@ -146,17 +144,11 @@ TEST_F(TransferDialogsTest, TheExportDialogShowsItsNoteAndButtonsAtEveryWidth) {
 
 // Screenshots for a person to look at: VELMORA_SCREENSHOTS=<folder>.
 TEST_F(TransferDialogsTest, Screenshots) {
-    const QString folder = qEnvironmentVariable("VELMORA_SCREENSHOTS");
+    const QString folder = testing::screenshotFolder();
     if (folder.isEmpty()) {
         GTEST_SKIP() << "set VELMORA_SCREENSHOTS to a folder to take them";
     }
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    app->setStyle(new AppStyle());
-    for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
-        const AppTheme theme = buildAppTheme(brightness);
-        app->setPalette(theme.palette());
-        app->setStyleSheet(appStyleSheet(theme));
-        const QString name = brightness == Brightness::Light ? "light" : "dark";
+    testing::inEachTheme([&](const QString& name) {
         for (const int width : {420, 1200}) {
             scope->resize(width, 720);
             run(QStringLiteral("menu-import"), to);
@@ -177,10 +169,7 @@ TEST_F(TransferDialogsTest, Screenshots) {
             click(exported, "export-close");
             waitUntil([&] { return !shown(QStringLiteral("export-dialog")); });
         }
-    }
-    app->setStyleSheet(QString());
-    app->setPalette(QPalette());
-    app->setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    });
 }
 
 TEST_F(TransferDialogsTest, ExportNoteFollowsHistorySetting) {

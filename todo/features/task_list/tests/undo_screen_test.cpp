@@ -10,9 +10,7 @@
 #include <QPushButton>
 
 #include "core/tests/support/reference_server.h"
-#include "core/theme/app_style.h"
-#include "core/theme/app_style_sheet.h"
-#include "core/theme/app_theme.h"
+#include "core/tests/support/screenshots.h"
 #include "todo/features/shell/main_menu.h"
 #include "todo/features/task_list/tests/screen_fixture.h"
 #include "todo/features/task_list/undo_actions.h"
@@ -290,18 +288,12 @@ TEST_F(UndoScreenTest, TheSnackBarOffersToUndoAMove) {
 
 // Screenshots for a person to look at: VELMORA_SCREENSHOTS=<folder>.
 TEST_F(UndoScreenTest, Screenshots) {
-    const QString folder = qEnvironmentVariable("VELMORA_SCREENSHOTS");
+    const QString folder = testing::screenshotFolder();
     if (folder.isEmpty()) {
         GTEST_SKIP() << "set VELMORA_SCREENSHOTS to a folder to take them";
     }
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    app->setStyle(new AppStyle());
     const Task rent = add(QStringLiteral("Pay the rent for the flat on the high street"));
-    for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
-        const AppTheme theme = buildAppTheme(brightness);
-        app->setPalette(theme.palette());
-        app->setStyleSheet(appStyleSheet(theme));
-        const QString shade = brightness == Brightness::Light ? "light" : "dark";
+    testing::inEachTheme([&](const QString& shade) {
         for (const int width : {420, 1200}) {
             open(QStringLiteral("/"), width);
             checkBox(rent);
@@ -317,7 +309,7 @@ TEST_F(UndoScreenTest, Screenshots) {
             delete window;
             window = nullptr;
         }
-    }
+    });
 }
 
 }  // namespace

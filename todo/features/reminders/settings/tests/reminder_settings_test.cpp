@@ -6,13 +6,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
-#include <QStyleFactory>
 #include <QTest>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
 #include "core/tests/support/event_loop.h"
-#include "core/theme/app_style_sheet.h"
+#include "core/tests/support/screenshots.h"
 #include "core/theme/app_theme.h"
 #include "todo/features/reminders/reminder_store.h"
 #include "todo/features/reminders/settings/reminder_time_picker.h"
@@ -295,17 +294,11 @@ TEST_F(ReminderSettingsTest, TheTimePickerDialogGivesTheTimeOrNothing) {
 
 // Screenshots for a person to look at: VELMORA_SCREENSHOTS=<folder>.
 TEST_F(ReminderSettingsTest, Screenshots) {
-    const QString folder = qEnvironmentVariable("VELMORA_SCREENSHOTS");
+    const QString folder = testing::screenshotFolder();
     if (folder.isEmpty()) {
         GTEST_SKIP() << "set VELMORA_SCREENSHOTS to a folder to take them";
     }
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    app->setStyle(QStyleFactory::create("Fusion"));
-    for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
-        const AppTheme theme = buildAppTheme(brightness);
-        app->setPalette(theme.palette());
-        app->setStyleSheet(appStyleSheet(theme));
-        const QString name = brightness == Brightness::Light ? "light" : "dark";
+    testing::inEachTheme([&](const QString& name) {
         for (const int width : {300, 520}) {
             show();
             _window->resize(width, 260);
@@ -321,8 +314,7 @@ TEST_F(ReminderSettingsTest, Screenshots) {
             _window->grab().save(
                 QStringLiteral("%1/reminders-on-%2-%3.png").arg(folder, name).arg(width));
         }
-    }
-    app->setStyleSheet(QString());
+    });
 }
 
 }  // namespace
