@@ -9,6 +9,7 @@
 #include "todo/features/offline/merge_rules.h"
 #include "todo/features/offline/quoted.h"
 #include "todo/features/offline/sent_evidence.h"
+#include "todo/features/offline/sync_log.h"
 #include "todo/features/offline/task_copies.h"
 #include "todo/features/offline/task_key.h"
 #include "todo/features/preferences/preferences.h"
@@ -37,7 +38,11 @@ void SyncPuller::merge(const TodoChanges& changes, int historyDays) {
     for (const TodoList& list : changes.lists()) {
         _state.lists()->insert(list.id(), list);
     }
+    qCDebug(lcSync).noquote() << tracedDevice(&_state) << "pull"
+                              << (changes.full() ? "full" : "since") << changes.version()
+                              << changes.tasks().size() << "tasks";
     for (const Task& task : changes.tasks()) {
+        qCDebug(lcSync).noquote() << tracedDevice(&_state) << "pulled" << traced(task);
         _state.putServer(task);
         const TaskKey key = taskKey(task.listId(), task.created());
         const RecordPtr record = _state.recordAt(key);
@@ -87,7 +92,16 @@ void SyncPuller::_takeSentBatch(const QList<RecordPtr>& batch, const TodoChanges
                                      server ? std::optional<Task>(*server) : std::nullopt,
                                      !changes.full(), record->late()));
     }
-    if (!batchTaken(evidence)) {
+    const bool taken = batchTaken(evidence);
+    if (lcSync().isDebugEnabled()) {
+        for (qsizetype i = 0; i < batch.size(); ++i) {
+            qCDebug(lcSync).noquote()
+                << tracedDevice(&_state) << "unanswered batch" << batch[i]->sentBatch()
+                << traced(*batch[i]->sent()) << "evidence" << int(evidence[i]) << "late"
+                << batch[i]->late().size() << "taken" << taken;
+        }
+    }
+    if (!taken) {
         return;
     }
     for (const RecordPtr& record : batch) {
@@ -149,6 +163,11 @@ void SyncPuller::rebase(const RecordPtr& record, const Task& task) {
     const Task* late = record->lateLike(task);
     const bool tookLate = late && sameContent(*late, task);
     const std::optional<Task> ancestor = late ? std::optional<Task>(*late) : record->base();
+    qCDebug(lcSync).noquote() << tracedDevice(&_state) << "rebase" << traced(record->current())
+                              << "base" << traced(record->base()) << "sent"
+                              << traced(record->sent()) << "late" << record->late().size() << "onto"
+                              << traced(task) << "late like" << (late != nullptr) << "took late"
+                              << tookLate;
     record->clearLate();
     if (tookLate || (record->sent() && sameContent(*record->sent(), task))) {
         // The server took what was sent, now or earlier.
@@ -192,6 +211,7 @@ void SyncPuller::_renumber(const RecordPtr& record) {
     const QString listId = old.listId();
     const qint64 oldId = old.created();
     const qint64 id = _hooks.newId(listId);
+    qCDebug(lcSync).noquote() << tracedDevice(&_state) << "renumber" << traced(old) << "to" << id;
     _state.add(std::make_shared<TaskRecord>(std::nullopt, withCreated(old, id), std::nullopt,
                                             record->fromGuest()));
     _state.records().forEach([&](const TaskKey&, const RecordPtr& other) {
@@ -220,6 +240,8 @@ void SyncPuller::_dropFollowers(const Task& task) {
             }
         });
         for (const RecordPtr& record : followers) {
+            qCDebug(lcSync).noquote()
+                << tracedDevice(&_state) << "drop follower" << traced(record->current());
             chain.insert(record->current().created());
             _state.removeRecord(record);
             removed = true;
@@ -231,7 +253,7 @@ void SyncPuller::_dropFollowers(const Task& task) {
 // copy is kept to recognise it by, and a change it could overwrite stays pending to be sent.
 void SyncPuller::settleUnanswered() {
     QList<RecordPtr> settled;
-    _state.records().forEach([&settled](const TaskKey&, const RecordPtr& record) {
+    _state.records().forEach([this, &settled](const TaskKey&, const RecordPtr& record) {
         record->makeSentLate();
         const Task& current = record->current();
         const bool noChange =
@@ -239,6 +261,9 @@ void SyncPuller::settleUnanswered() {
         if (noChange && record->late().isEmpty()) {
             settled.append(record);
         }
+        qCDebug(lcSync).noquote() << tracedDevice(&_state) << "unanswered" << traced(current)
+                                  << "late" << record->late().size() << "settled"
+                                  << (noChange && record->late().isEmpty());
     });
     for (const RecordPtr& record : settled) {
         _state.removeRecord(record);

@@ -1,6 +1,7 @@
 #include "core/async/detach.h"
 #include "core/base/errors.h"
 #include "todo/features/offline/merge_rules.h"
+#include "todo/features/offline/sync_log.h"
 #include "todo/features/offline/task_copies.h"
 #include "todo/features/offline/task_key.h"
 #include "todo/features/offline/todo_sync.h"
@@ -42,9 +43,12 @@ void TodoSync::_record(const QList<Task>& tasks, bool fromTombstone) {
                 // Its stamp is unknown here; the server names it when it refuses the first send.
                 base = withModified(task, std::nullopt).withDeleted();
             }
+            qCDebug(lcSync).noquote()
+                << tracedDevice(&_state) << "edit" << traced(task) << "base" << traced(base);
             _state.add(
                 std::make_shared<TaskRecord>(std::move(base), task, std::nullopt, isGuest()));
         } else {
+            qCDebug(lcSync).noquote() << tracedDevice(&_state) << "edit" << traced(task);
             record->setCurrent(task);
             // A change that came back to where it started is no change, unless it is in flight
             // or an earlier copy of it may still arrive.
