@@ -343,6 +343,39 @@ TEST_F(IdClashTest, ATaskMadeElsewhereUnderTheSameIdIsNotTakenForTheUnsentOne) {
     EXPECT_EQ(namesIn(laptop, inbox), QStringList({"Travel", "Pack"}));
 }
 
+// The laptop's batch of a new task and of a deleted new task (a send of it went unanswered
+// before) never reached the server; the phone made a task and a deleted task under the same two
+// ids meanwhile. The phone's tombstone is not the laptop's deletion, so the batch was not taken,
+// and the laptop's new task stays instead of giving way to the phone's.
+TEST_F(IdClashTest, AnotherDevicesTombstoneUnderTheSameIdIsNotTakenForTheUnsentDeletion) {
+    TodoSync& laptop = throughProxy();
+    TodoSync& phone = direct();
+    const QString inbox = *laptop.defaultListId();
+    _laptop.now = _phone.now = QDateTime::currentDateTime().addSecs(60);
+    auto sends = std::make_shared<int>(0);
+    _proxy.setChooser([sends](const ProxiedRequest& request) {
+        const bool send = request.path.startsWith(QStringLiteral("/api/v1/todo/changes"));
+        return send && ++*sends <= 2 ? Fault::DropBeforeServer : Fault::None;
+    });
+    laptop.save({laptop.newTask(inbox).withName("Gone")});
+    awaitTask(laptop.sync());
+    laptop.save(
+        {laptop.tasksFor(inbox).first().withDeleted(), laptop.newTask(inbox).withName("Pack")});
+    awaitTask(laptop.sync());
+    ASSERT_EQ(*sends, 2);
+    phone.save({phone.newTask(inbox).withName("Lost")});
+    awaitTask(phone.sync());
+    phone.save(
+        {phone.tasksFor(inbox).first().withDeleted(), phone.newTask(inbox).withName("Travel")});
+    awaitTask(phone.sync());
+    ASSERT_EQ(phone.tasksFor(inbox).first().created(), laptop.tasksFor(inbox).first().created());
+    syncAll({&laptop, &phone});
+
+    expectConverged({&laptop, &phone});
+    EXPECT_EQ(namesIn(laptop, inbox), QStringList({"Travel", "Pack"}));
+    EXPECT_EQ(laptop.notice(), std::nullopt);
+}
+
 class HeldPullTest : public TwoDevicesOneProxy, public ::testing::Test {};
 
 // The laptop deletes two tasks while its pull, held on the way, brings the phone's edits of
