@@ -9,6 +9,18 @@
 
 namespace velmora {
 
+namespace {
+
+// The server's version of the task is newer than the last pull, so the follow-up it links to
+// may be on the server without having reached this device yet: it is not taken for deleted.
+bool linkedAheadOfPulls(const SyncState& state, const std::optional<qint64>& pulled,
+                        const TaskKey& key, qint64 id) {
+    const Task* server = state.serverTasks().find(key);
+    return server && pulled && server->next() == id && server->modified().value_or(0) > *pulled;
+}
+
+}  // namespace
+
 Task TodoSync::newTask(const QString& listId, std::optional<double> priority) {
     const QString id = currentListId(listId);
     return Task(_newId(id), id, QString(), std::nullopt, std::nullopt, priority);
@@ -68,8 +80,13 @@ void TodoSync::_record(const QList<Task>& tasks, bool fromTombstone) {
 
 QList<Task> TodoSync::checkOffTask(const Task& task) {
     const QString listId = currentListId(task.listId());
+    const TaskKey key = taskKey(listId, task.created());
     const QList<Task> done = checkOff(
-        task, [this, &listId](qint64 id) { return this->task(listId, id).has_value(); },
+        task,
+        [this, &listId, &key](qint64 id) {
+            return this->task(listId, id).has_value() ||
+                   linkedAheadOfPulls(_state, _puller.version(), key, id);
+        },
         [this, &listId] { return _newId(listId); }, _clock());
     save(done);
     return done;

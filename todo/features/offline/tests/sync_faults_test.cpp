@@ -376,6 +376,41 @@ TEST_F(IdClashTest, AnotherDevicesTombstoneUnderTheSameIdIsNotTakenForTheUnsentD
     EXPECT_EQ(laptop.notice(), std::nullopt);
 }
 
+class UnpulledFollowUpTest : public TwoDevicesOneProxy, public ::testing::Test {};
+
+// The phone checked a repeating task off; the laptop learns the task's new version from the
+// conflict its own edit meets, but its pull breaks before it brings the follow-up. Checking the
+// task off again there makes no second follow-up.
+TEST_F(UnpulledFollowUpTest, ACheckOffBeforeThePullBringsTheFollowUpMakesNoSecondOne) {
+    TodoSync& laptop = throughProxy();
+    TodoSync& phone = direct();
+    const QString inbox = *laptop.defaultListId();
+    const Task fresh = phone.newTask(inbox);
+    phone.save({Task(fresh.created(), inbox, "Water plants", std::nullopt, std::nullopt,
+                     std::nullopt, {{"repeat", {{"days", 1}}}})});
+    syncAll({&laptop, &phone});
+    phone.checkOffTask(phone.tasksFor(inbox).first());
+    awaitTask(phone.sync());
+
+    breakFirst({"Pull", Fault::DropBeforeServer, "GET", "/v1/todo/sync"});
+    // The run the edit starts, without another pass that would pull again.
+    laptop.save({laptop.tasksFor(inbox).first().withNotes("Weekly")});
+    ASSERT_TRUE(waitUntil([&laptop] { return !laptop.syncing(); }));
+    ASSERT_EQ(_proxy.records().last().fault, Fault::DropBeforeServer);
+    const std::optional<Task> checked = laptop.task(inbox, fresh.created());
+    ASSERT_TRUE(checked && checked->isCompleted() && checked->next());
+    laptop.checkOffTask(*checked);
+    awaitTask(laptop.sync());
+    syncAll({&laptop, &phone});
+
+    expectConverged({&laptop, &phone});
+    const QList<Task> shown = laptop.tasksFor(inbox);
+    EXPECT_EQ(std::count_if(shown.cbegin(), shown.cend(),
+                            [&fresh](const Task& task) { return task.prev() == fresh.created(); }),
+              1);
+    EXPECT_EQ(laptop.task(inbox, fresh.created())->notes(), "Weekly");
+}
+
 class HeldPullTest : public TwoDevicesOneProxy, public ::testing::Test {};
 
 // The laptop deletes two tasks while its pull, held on the way, brings the phone's edits of
