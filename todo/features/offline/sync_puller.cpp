@@ -185,11 +185,17 @@ void SyncPuller::rebase(const RecordPtr& record, const Task& task) {
         // Nothing of this device's own is lost when it changed nothing beyond the ancestor.
         const bool ownChange = !sameContent(*ancestor, record->current());
         const Merged merged = mergeTask(*ancestor, record->current(), task);
+        const bool followUpBack = merged.dropFollowers && _followUpDeleted(record->current());
         record->setBase(task);
         record->setCurrent(merged.current);
         record->setSent(std::nullopt);
         if (merged.dropFollowers) {
             _dropFollowers(task);
+        }
+        if (followUpBack) {
+            _hooks.raiseNotice(quoted(task.name()) +
+                               QStringLiteral(" was also checked off on another device, so its "
+                                              "next occurrence is back though you deleted it."));
         }
         if (merged.overwritten && ownChange) {
             _hooks.raiseNotice(
@@ -223,6 +229,16 @@ void SyncPuller::_renumber(const RecordPtr& record) {
         other->setCurrent(relinked.next() == oldId ? std::move(relinked).withNext(id)
                                                    : std::move(relinked));
     });
+}
+
+// The follow-up this device started for `mine` was deleted here before any server had it; the
+// other device's follow-up, which replaces it, then shows the occurrence again.
+bool SyncPuller::_followUpDeleted(const Task& mine) const {
+    if (mine.deleted() || !mine.next()) {
+        return false;
+    }
+    const RecordPtr followUp = _state.recordAt(taskKey(mine.listId(), *mine.next()));
+    return !followUp || followUp->current().deleted();
 }
 
 // Both devices started a follow-up of `task`: the local chain of follow-ups goes.

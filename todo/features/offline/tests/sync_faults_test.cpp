@@ -411,6 +411,43 @@ TEST_F(UnpulledFollowUpTest, ACheckOffBeforeThePullBringsTheFollowUpMakesNoSecon
     EXPECT_EQ(laptop.task(inbox, fresh.created())->notes(), "Weekly");
 }
 
+// Both devices check a repeating task off in the same millisecond, so their follow-ups share an
+// id; the laptop, whose sends fail meanwhile, deletes its follow-up before any server has it.
+// The phone's follow-up replaces the laptop's and shows the occurrence again: the laptop says so.
+TEST_F(UnpulledFollowUpTest, AFollowUpDeletedBeforeItWasSentIsReportedWhenAnotherOneReplacesIt) {
+    TodoSync& laptop = throughProxy();
+    TodoSync& phone = direct();
+    const QString inbox = *laptop.defaultListId();
+    const Task fresh = phone.newTask(inbox);
+    phone.save({Task(fresh.created(), inbox, "Water plants", std::nullopt, std::nullopt,
+                     std::nullopt, {{"repeat", {{"days", 1}}}})});
+    syncAll({&laptop, &phone});
+    _laptop.now = _phone.now = QDateTime::currentDateTime().addSecs(60);
+    phone.checkOffTask(phone.tasksFor(inbox).first());
+    awaitTask(phone.sync());
+
+    // A pending preference that the server keeps failing stops each run before the tasks.
+    _proxy.setChooser([](const ProxiedRequest& request) {
+        return request.path.startsWith(QStringLiteral("/api/v1/todo/preferences"))
+                   ? Fault::Status500
+                   : Fault::None;
+    });
+    laptop.changePreferences({{"notify", {{"time", 700}}}});
+    const QList<Task> done = laptop.checkOffTask(laptop.tasksFor(inbox).first());
+    ASSERT_EQ(done.size(), 2);
+    ASSERT_TRUE(phone.task(inbox, done[1].created()));
+    laptop.deleteTask(done[1]);
+    ASSERT_TRUE(waitUntil([&laptop] { return !laptop.syncing(); }));
+    ASSERT_FALSE(laptop.task(inbox, done[1].created()));
+    _proxy.clearFaults();
+    syncAll({&laptop, &phone});
+
+    expectConverged({&laptop, &phone});
+    EXPECT_TRUE(laptop.task(inbox, done[1].created()));
+    EXPECT_TRUE(laptop.notice() && laptop.notice()->contains("\"Water plants\""))
+        << laptop.notice().value_or("no notice").toStdString();
+}
+
 class HeldPullTest : public TwoDevicesOneProxy, public ::testing::Test {};
 
 // The laptop deletes two tasks while its pull, held on the way, brings the phone's edits of
