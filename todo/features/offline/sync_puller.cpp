@@ -220,14 +220,18 @@ void SyncPuller::_renumber(const RecordPtr& record) {
     qCDebug(lcSync).noquote() << tracedDevice(&_state) << "renumber" << traced(old) << "to" << id;
     _state.add(std::make_shared<TaskRecord>(std::nullopt, withCreated(old, id), std::nullopt,
                                             record->fromGuest()));
+    // Only links made here follow the task; a link the server's version already has points at
+    // the server's task under the old id (a follow-up made elsewhere, say).
     _state.records().forEach([&](const TaskKey&, const RecordPtr& other) {
         const Task& task = other->current();
-        if (task.listId() != listId || (task.prev() != oldId && task.next() != oldId)) {
+        const std::optional<Task>& base = other->base();
+        const bool prev = task.prev() == oldId && !(base && base->prev() == oldId);
+        const bool next = task.next() == oldId && !(base && base->next() == oldId);
+        if (task.listId() != listId || (!prev && !next)) {
             return;
         }
-        Task relinked = task.prev() == oldId ? task.withPrev(id) : task;
-        other->setCurrent(relinked.next() == oldId ? std::move(relinked).withNext(id)
-                                                   : std::move(relinked));
+        Task relinked = prev ? task.withPrev(id) : task;
+        other->setCurrent(next ? std::move(relinked).withNext(id) : std::move(relinked));
     });
 }
 

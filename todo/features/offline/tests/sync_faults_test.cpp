@@ -448,6 +448,40 @@ TEST_F(UnpulledFollowUpTest, AFollowUpDeletedBeforeItWasSentIsReportedWhenAnothe
         << laptop.notice().value_or("no notice").toStdString();
 }
 
+// The phone checks a repeating task off; the laptop, which renamed the task, made a task of its
+// own under the follow-up's id meanwhile. Its send never arrives, and the pull that follows
+// brings both: the laptop's task moves to a new id, and the renamed task keeps the phone's
+// follow-up as its next instead of being linked to the moved task.
+TEST_F(UnpulledFollowUpTest, ATaskMovedOffTheFollowUpsIdTakesNoLinkToTheFollowUp) {
+    TodoSync& laptop = throughProxy();
+    TodoSync& phone = direct();
+    const QString inbox = *laptop.defaultListId();
+    const Task fresh = phone.newTask(inbox);
+    phone.save({Task(fresh.created(), inbox, "Water plants", std::nullopt, std::nullopt,
+                     std::nullopt, {{"repeat", {{"days", 1}}}})});
+    syncAll({&laptop, &phone});
+    _laptop.now = _phone.now = QDateTime::currentDateTime().addSecs(60);
+    const QList<Task> done = phone.checkOffTask(phone.tasksFor(inbox).first());
+    ASSERT_EQ(done.size(), 2);
+    awaitTask(phone.sync());
+
+    breakFirst({"Send", Fault::DropBeforeServer, "POST", "/v1/todo/changes"});
+    const Task pack = laptop.newTask(inbox).withName("Pack");
+    ASSERT_EQ(pack.created(), done[1].created());
+    laptop.save({laptop.tasksFor(inbox).first().withName("Water the plants"), pack});
+    ASSERT_TRUE(waitUntil([&laptop] { return !laptop.syncing(); }));
+    ASSERT_EQ(_proxy.records().last().fault, Fault::DropBeforeServer);
+    _proxy.clearFaults();
+    syncAll({&laptop, &phone});
+
+    expectConverged({&laptop, &phone});
+    const std::optional<Task> task = laptop.task(inbox, fresh.created());
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->name(), "Water the plants");
+    EXPECT_EQ(task->next(), done[1].created());
+    EXPECT_EQ(namesIn(laptop, inbox).count("Pack"), 1);
+}
+
 class HeldPullTest : public TwoDevicesOneProxy, public ::testing::Test {};
 
 // The laptop deletes two tasks while its pull, held on the way, brings the phone's edits of
