@@ -78,10 +78,30 @@ SentEvidence sharedMembers(const Task& sent, const Task& server) {
     return SentEvidence::LikelyNotTaken;
 }
 
+// Every two tombstones have the same content to the merge, but a tombstone keeps what its task
+// held: another device's task deleted under the same id is told apart by that.
+bool sameCopy(const Task& server, const Task& sent) {
+    if (!sameContent(server, sent)) {
+        return false;
+    }
+    if (!sent.deleted()) {
+        return true;
+    }
+    const Json keys = fieldKeys({&sent, &server});
+    const auto mine = membersOf(sent, keys);
+    const auto theirs = membersOf(server, keys);
+    for (qsizetype i = 0; i < mine.size(); ++i) {
+        if (!sameValue(mine[i], theirs[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // What the server's version of the task says by its content.
 SentEvidence contentEvidence(const std::optional<Task>& base, const Task& sent,
                              const Task& server) {
-    if (sameContent(server, sent)) {
+    if (sameCopy(server, sent)) {
         return SentEvidence::Taken;
     }
     return base ? changedMembers(*base, sent, server) : sharedMembers(sent, server);

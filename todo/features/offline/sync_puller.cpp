@@ -9,6 +9,7 @@
 #include "todo/features/offline/merge_rules.h"
 #include "todo/features/offline/quoted.h"
 #include "todo/features/offline/sent_evidence.h"
+#include "todo/features/offline/sync_log.h"
 #include "todo/features/offline/task_copies.h"
 #include "todo/features/offline/task_key.h"
 #include "todo/features/preferences/preferences.h"
@@ -38,7 +39,11 @@ void SyncPuller::merge(const TodoChanges& changes, int historyDays) {
     for (const TodoList& list : changes.lists()) {
         _state.lists()->insert(list.id(), list);
     }
+    qCDebug(lcSync).noquote() << tracedDevice(&_state) << "pull"
+                              << (changes.full() ? "full" : "since") << changes.version()
+                              << changes.tasks().size() << "tasks";
     for (const Task& task : changes.tasks()) {
+        qCDebug(lcSync).noquote() << tracedDevice(&_state) << "pulled" << traced(task);
         _state.putServer(task);
         const TaskKey key = taskKey(task.listId(), task.created());
         const RecordPtr record = _state.recordAt(key);
@@ -88,7 +93,16 @@ void SyncPuller::_takeSentBatch(const QList<RecordPtr>& batch, const TodoChanges
                                      server ? std::optional<Task>(*server) : std::nullopt,
                                      !changes.full(), record->late()));
     }
-    if (!batchTaken(evidence)) {
+    const bool taken = batchTaken(evidence);
+    if (lcSync().isDebugEnabled()) {
+        for (qsizetype i = 0; i < batch.size(); ++i) {
+            qCDebug(lcSync).noquote()
+                << tracedDevice(&_state) << "unanswered batch" << batch[i]->sentBatch()
+                << traced(*batch[i]->sent()) << "evidence" << int(evidence[i]) << "late"
+                << batch[i]->late().size() << "taken" << taken;
+        }
+    }
+    if (!taken) {
         return;
     }
     for (const RecordPtr& record : batch) {
@@ -150,6 +164,11 @@ void SyncPuller::rebase(const RecordPtr& record, const Task& task) {
     const Task* late = record->lateLike(task);
     const bool tookLate = late && sameContent(*late, task);
     const std::optional<Task> ancestor = late ? std::optional<Task>(*late) : record->base();
+    qCDebug(lcSync).noquote() << tracedDevice(&_state) << "rebase" << traced(record->current())
+                              << "base" << traced(record->base()) << "sent"
+                              << traced(record->sent()) << "late" << record->late().size() << "onto"
+                              << traced(task) << "late like" << (late != nullptr) << "took late"
+                              << tookLate;
     record->clearLate();
     if (tookLate || (record->sent() && sameContent(*record->sent(), task))) {
         // The server took what was sent, now or earlier.
@@ -167,11 +186,17 @@ void SyncPuller::rebase(const RecordPtr& record, const Task& task) {
         // Nothing of this device's own is lost when it changed nothing beyond the ancestor.
         const bool ownChange = !sameContent(*ancestor, record->current());
         const Merged merged = mergeTask(*ancestor, record->current(), task);
+        const bool followUpBack = merged.dropFollowers && _followUpDeleted(record->current());
         record->setBase(task);
         record->setCurrent(merged.current);
         record->setSent(std::nullopt);
         if (merged.dropFollowers) {
             _dropFollowers(task);
+        }
+        if (followUpBack) {
+            _hooks.raiseNotice(quoted(task.name()) +
+                               QStringLiteral(" was also checked off on another device, so its "
+                                              "next occurrence is back though you deleted it."));
         }
         if (merged.overwritten && ownChange) {
             _hooks.raiseNotice(
@@ -193,17 +218,32 @@ void SyncPuller::_renumber(const RecordPtr& record) {
     const QString listId = old.listId();
     const qint64 oldId = old.created();
     const qint64 id = _hooks.newId(listId);
+    qCDebug(lcSync).noquote() << tracedDevice(&_state) << "renumber" << traced(old) << "to" << id;
     _state.add(std::make_shared<TaskRecord>(std::nullopt, withCreated(old, id), std::nullopt,
                                             record->fromGuest()));
+    // Only links made here follow the task; a link the server's version already has points at
+    // the server's task under the old id (a follow-up made elsewhere, say).
     _state.records().forEach([&](const TaskKey&, const RecordPtr& other) {
         const Task& task = other->current();
-        if (task.listId() != listId || (task.prev() != oldId && task.next() != oldId)) {
+        const std::optional<Task>& base = other->base();
+        const bool prev = task.prev() == oldId && !(base && base->prev() == oldId);
+        const bool next = task.next() == oldId && !(base && base->next() == oldId);
+        if (task.listId() != listId || (!prev && !next)) {
             return;
         }
-        Task relinked = task.prev() == oldId ? task.withPrev(id) : task;
-        other->setCurrent(relinked.next() == oldId ? std::move(relinked).withNext(id)
-                                                   : std::move(relinked));
+        Task relinked = prev ? task.withPrev(id) : task;
+        other->setCurrent(next ? std::move(relinked).withNext(id) : std::move(relinked));
     });
+}
+
+// The follow-up this device started for `mine` was deleted here before any server had it; the
+// other device's follow-up, which replaces it, then shows the occurrence again.
+bool SyncPuller::_followUpDeleted(const Task& mine) const {
+    if (mine.deleted() || !mine.next()) {
+        return false;
+    }
+    const RecordPtr followUp = _state.recordAt(taskKey(mine.listId(), *mine.next()));
+    return !followUp || followUp->current().deleted();
 }
 
 // Both devices started a follow-up of `task`: the local chain of follow-ups goes.
@@ -221,6 +261,8 @@ void SyncPuller::_dropFollowers(const Task& task) {
             }
         });
         for (const RecordPtr& record : followers) {
+            qCDebug(lcSync).noquote()
+                << tracedDevice(&_state) << "drop follower" << traced(record->current());
             chain.insert(record->current().created());
             _state.removeRecord(record);
             removed = true;
@@ -232,7 +274,7 @@ void SyncPuller::_dropFollowers(const Task& task) {
 // copy is kept to recognise it by, and a change it could overwrite stays pending to be sent.
 void SyncPuller::settleUnanswered() {
     QList<RecordPtr> settled;
-    _state.records().forEach([&settled](const TaskKey&, const RecordPtr& record) {
+    _state.records().forEach([this, &settled](const TaskKey&, const RecordPtr& record) {
         record->makeSentLate();
         const Task& current = record->current();
         const bool noChange =
@@ -240,6 +282,9 @@ void SyncPuller::settleUnanswered() {
         if (noChange && record->late().isEmpty()) {
             settled.append(record);
         }
+        qCDebug(lcSync).noquote() << tracedDevice(&_state) << "unanswered" << traced(current)
+                                  << "late" << record->late().size() << "settled"
+                                  << (noChange && record->late().isEmpty());
     });
     for (const RecordPtr& record : settled) {
         _state.removeRecord(record);

@@ -50,6 +50,7 @@ private:
     void _mergeFull(const TodoChanges& changes);
     void _mergeRemovedLists(const TodoChanges& changes);
     void _renumber(const RecordPtr& record);
+    bool _followUpDeleted(const Task& mine) const;
     void _dropFollowers(const Task& task);
 
     SyncState& _state;

@@ -2,12 +2,25 @@
 #include "core/async/detach.h"
 #include "core/base/errors.h"
 #include "todo/features/offline/merge_rules.h"
+#include "todo/features/offline/sync_log.h"
 #include "todo/features/offline/task_copies.h"
 #include "todo/features/offline/task_key.h"
 #include "todo/features/offline/todo_sync.h"
 #include "todo/features/tasks/repeating_tasks.h"
 
 namespace velmora {
+
+namespace {
+
+// The server's version of the task is newer than the last pull, so the follow-up it links to
+// may be on the server without having reached this device yet: it is not taken for deleted.
+bool linkedAheadOfPulls(const SyncState& state, const std::optional<qint64>& pulled,
+                        const TaskKey& key, qint64 id) {
+    const Task* server = state.serverTasks().find(key);
+    return server && pulled && server->next() == id && server->modified().value_or(0) > *pulled;
+}
+
+}  // namespace
 
 Task TodoSync::newTask(const QString& listId, std::optional<double> priority) {
     const QString id = currentListId(listId);
@@ -43,9 +56,12 @@ void TodoSync::_record(const QList<Task>& tasks, bool fromTombstone) {
                 // Its stamp is unknown here; the server names it when it refuses the first send.
                 base = withModified(task, std::nullopt).withDeleted();
             }
+            qCDebug(lcSync).noquote()
+                << tracedDevice(&_state) << "edit" << traced(task) << "base" << traced(base);
             _state.add(
                 std::make_shared<TaskRecord>(std::move(base), task, std::nullopt, isGuest()));
         } else {
+            qCDebug(lcSync).noquote() << tracedDevice(&_state) << "edit" << traced(task);
             record->setCurrent(task);
             // A change that came back to where it started is no change, unless it is in flight
             // or an earlier copy of it may still arrive.
@@ -65,8 +81,13 @@ void TodoSync::_record(const QList<Task>& tasks, bool fromTombstone) {
 
 QList<Task> TodoSync::checkOffTask(const Task& task) {
     const QString listId = currentListId(task.listId());
+    const TaskKey key = taskKey(listId, task.created());
     const QList<Task> done = checkOff(
-        task, [this, &listId](qint64 id) { return this->task(listId, id).has_value(); },
+        task,
+        [this, &listId, &key](qint64 id) {
+            return this->task(listId, id).has_value() ||
+                   linkedAheadOfPulls(_state, _puller.version(), key, id);
+        },
         [this, &listId] { return _newId(listId); }, _clock());
     save(done);
     return done;

@@ -8,6 +8,7 @@
 #include "todo/features/offline/merge_rules.h"
 #include "todo/features/offline/quoted.h"
 #include "todo/features/offline/sent_marks.h"
+#include "todo/features/offline/sync_log.h"
 #include "todo/features/offline/task_key.h"
 #include "todo/features/offline/todo_sync.h"
 #include "todo/features/todo_api/todo_repository.h"
@@ -80,6 +81,13 @@ QCoro::Task<bool> TodoSync::_pushTasks(RepositoryPtr repository) {
                 co_return false;
             }
         }
+        if (lcSync().isDebugEnabled()) {
+            for (const RecordPtr& record : batch.records) {
+                qCDebug(lcSync).noquote()
+                    << tracedDevice(&_state) << "send batch" << record->sentBatch()
+                    << traced(*record->sent()) << "base" << traced(record->base());
+            }
+        }
         std::optional<ApiException> refusal;
         try {
             const QList<Task> answer = co_await repository->apply(changes);
@@ -92,8 +100,11 @@ QCoro::Task<bool> TodoSync::_pushTasks(RepositoryPtr repository) {
             }
             conflicts = 0;
         } catch (const ApiException& e) {
+            qCDebug(lcSync).noquote()
+                << tracedDevice(&_state) << "batch failed" << e.code() << e.statusCode();
             refusal = e;
         } catch (const TimeoutException&) {
+            qCDebug(lcSync).noquote() << tracedDevice(&_state) << "batch timed out";
             if (alive) {
                 _offline = true;
                 _forgetUnanswered(batch.records);
@@ -167,6 +178,8 @@ void TodoSync::_confirm(const QList<RecordPtr>& batch, const QList<quint64>& rev
                         const QList<Task>& answer) {
     for (qsizetype j = 0; j < batch.size(); ++j) {
         const RecordPtr& record = batch[j];
+        qCDebug(lcSync).noquote() << tracedDevice(&_state) << "confirmed" << traced(answer[j])
+                                  << "changed since" << (record->revision() != revisions[j]);
         _state.putServer(answer[j]);
         record->setSent(std::nullopt);
         record->clearLate();
@@ -202,6 +215,8 @@ void TodoSync::_resolve(const ApiException& error) {
                                     answerJson.requiredNumber(conflict, "created", "conflict"));
         const Json& current = memberOf(conflict, "current");
         const RecordPtr record = _state.recordAt(key);
+        qCDebug(lcSync).noquote() << tracedDevice(&_state) << "conflict" << key.text()
+                                  << QString::fromStdString(current.dump());
         if (current.is_null()) {
             _state.serverTasks().remove(key);
             if (record && record->base()) {

@@ -39,6 +39,39 @@ TEST(SentEvidence, ANewTaskIsTakenForTheServersOnlyWhenTheyShareText) {
     }
 }
 
+// A deletion whose answer never came, against a tombstone under its id: every tombstone is alike
+// to the merge, but what it kept of its task tells the sent one from another device's.
+TEST(SentEvidence, ADeletionIsTakenForATombstoneOnlyWhenTheTombstoneHoldsWhatWasSent) {
+    const Task made = newTask("Pack", {{"origin", "laptop"}});
+    const Task base = withModified(made, 2);
+    const struct {
+        const char* label;
+        std::optional<Task> base;
+        Task server;
+        SentEvidence expected;
+    } rows[] = {
+        {"a new task's own tombstone", std::nullopt, withModified(made.withDeleted(), 4),
+         SentEvidence::Taken},
+        {"another device's new task deleted under the same id", std::nullopt,
+         withModified(newTask("Travel", {{"origin", "phone"}}).withDeleted(), 4),
+         SentEvidence::LikelyNotTaken},
+        {"the task's own tombstone", base, withModified(base.withDeleted(), 4),
+         SentEvidence::Taken},
+        {"deleted elsewhere after a rename", base,
+         withModified(base.withName("Pack bags").withDeleted(), 4), SentEvidence::LikelyTaken},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        const Task sent = (row.base ? *row.base : made).withDeleted();
+        EXPECT_EQ(sentEvidence(row.base, sent, row.server, true), row.expected);
+    }
+    // A batch with another new task whose id another device's task took was not taken.
+    const SentEvidence otherTask =
+        sentEvidence(std::nullopt, newTask("Buy pots"), newTask("Call Ann"), true);
+    EXPECT_FALSE(batchTaken(
+        {sentEvidence(std::nullopt, made.withDeleted(), rows[1].server, true), otherTask}));
+}
+
 // A task sent again unchanged after an earlier request went unanswered: that request may be the
 // one that reached the server, so the server showing the copy says nothing about this batch, and
 // its other task (whose id another device's task took meanwhile) tells that it was not taken. A

@@ -344,6 +344,145 @@ TEST_F(IdClashTest, ATaskMadeElsewhereUnderTheSameIdIsNotTakenForTheUnsentOne) {
     EXPECT_EQ(namesIn(laptop, inbox), QStringList({"Travel", "Pack"}));
 }
 
+// The laptop's batch of a new task and of a deleted new task (a send of it went unanswered
+// before) never reached the server; the phone made a task and a deleted task under the same two
+// ids meanwhile. The phone's tombstone is not the laptop's deletion, so the batch was not taken,
+// and the laptop's new task stays instead of giving way to the phone's.
+TEST_F(IdClashTest, AnotherDevicesTombstoneUnderTheSameIdIsNotTakenForTheUnsentDeletion) {
+    TodoSync& laptop = throughProxy();
+    TodoSync& phone = direct();
+    const QString inbox = *laptop.defaultListId();
+    _laptop.now = _phone.now = QDateTime::currentDateTime().addSecs(60);
+    auto sends = std::make_shared<int>(0);
+    _proxy.setChooser([sends](const ProxiedRequest& request) {
+        const bool send = request.path.startsWith(QStringLiteral("/api/v1/todo/changes"));
+        return send && ++*sends <= 2 ? Fault::DropBeforeServer : Fault::None;
+    });
+    laptop.save({laptop.newTask(inbox).withName("Gone")});
+    awaitTask(laptop.sync());
+    laptop.save(
+        {laptop.tasksFor(inbox).first().withDeleted(), laptop.newTask(inbox).withName("Pack")});
+    awaitTask(laptop.sync());
+    ASSERT_EQ(*sends, 2);
+    phone.save({phone.newTask(inbox).withName("Lost")});
+    awaitTask(phone.sync());
+    phone.save(
+        {phone.tasksFor(inbox).first().withDeleted(), phone.newTask(inbox).withName("Travel")});
+    awaitTask(phone.sync());
+    ASSERT_EQ(phone.tasksFor(inbox).first().created(), laptop.tasksFor(inbox).first().created());
+    syncAll({&laptop, &phone});
+
+    expectConverged({&laptop, &phone});
+    EXPECT_EQ(namesIn(laptop, inbox), QStringList({"Travel", "Pack"}));
+    EXPECT_EQ(laptop.notice(), std::nullopt);
+}
+
+class UnpulledFollowUpTest : public TwoDevicesOneProxy, public ::testing::Test {};
+
+// The phone checked a repeating task off; the laptop learns the task's new version from the
+// conflict its own edit meets, but its pull breaks before it brings the follow-up. Checking the
+// task off again there makes no second follow-up.
+TEST_F(UnpulledFollowUpTest, ACheckOffBeforeThePullBringsTheFollowUpMakesNoSecondOne) {
+    TodoSync& laptop = throughProxy();
+    TodoSync& phone = direct();
+    const QString inbox = *laptop.defaultListId();
+    const Task fresh = phone.newTask(inbox);
+    phone.save({Task(fresh.created(), inbox, "Water plants", std::nullopt, std::nullopt,
+                     std::nullopt, {{"repeat", {{"days", 1}}}})});
+    syncAll({&laptop, &phone});
+    phone.checkOffTask(phone.tasksFor(inbox).first());
+    awaitTask(phone.sync());
+
+    breakFirst({"Pull", Fault::DropBeforeServer, "GET", "/v1/todo/sync"});
+    // The run the edit starts, without another pass that would pull again.
+    laptop.save({laptop.tasksFor(inbox).first().withNotes("Weekly")});
+    ASSERT_TRUE(waitUntil([&laptop] { return !laptop.syncing(); }));
+    ASSERT_EQ(_proxy.records().last().fault, Fault::DropBeforeServer);
+    const std::optional<Task> checked = laptop.task(inbox, fresh.created());
+    ASSERT_TRUE(checked && checked->isCompleted() && checked->next());
+    laptop.checkOffTask(*checked);
+    awaitTask(laptop.sync());
+    syncAll({&laptop, &phone});
+
+    expectConverged({&laptop, &phone});
+    const QList<Task> shown = laptop.tasksFor(inbox);
+    EXPECT_EQ(std::count_if(shown.cbegin(), shown.cend(),
+                            [&fresh](const Task& task) { return task.prev() == fresh.created(); }),
+              1);
+    EXPECT_EQ(laptop.task(inbox, fresh.created())->notes(), "Weekly");
+}
+
+// Both devices check a repeating task off in the same millisecond, so their follow-ups share an
+// id; the laptop, whose sends fail meanwhile, deletes its follow-up before any server has it.
+// The phone's follow-up replaces the laptop's and shows the occurrence again: the laptop says so.
+TEST_F(UnpulledFollowUpTest, AFollowUpDeletedBeforeItWasSentIsReportedWhenAnotherOneReplacesIt) {
+    TodoSync& laptop = throughProxy();
+    TodoSync& phone = direct();
+    const QString inbox = *laptop.defaultListId();
+    const Task fresh = phone.newTask(inbox);
+    phone.save({Task(fresh.created(), inbox, "Water plants", std::nullopt, std::nullopt,
+                     std::nullopt, {{"repeat", {{"days", 1}}}})});
+    syncAll({&laptop, &phone});
+    _laptop.now = _phone.now = QDateTime::currentDateTime().addSecs(60);
+    phone.checkOffTask(phone.tasksFor(inbox).first());
+    awaitTask(phone.sync());
+
+    // A pending preference that the server keeps failing stops each run before the tasks.
+    _proxy.setChooser([](const ProxiedRequest& request) {
+        return request.path.startsWith(QStringLiteral("/api/v1/todo/preferences"))
+                   ? Fault::Status500
+                   : Fault::None;
+    });
+    laptop.changePreferences({{"notify", {{"time", 700}}}});
+    const QList<Task> done = laptop.checkOffTask(laptop.tasksFor(inbox).first());
+    ASSERT_EQ(done.size(), 2);
+    ASSERT_TRUE(phone.task(inbox, done[1].created()));
+    laptop.deleteTask(done[1]);
+    ASSERT_TRUE(waitUntil([&laptop] { return !laptop.syncing(); }));
+    ASSERT_FALSE(laptop.task(inbox, done[1].created()));
+    _proxy.clearFaults();
+    syncAll({&laptop, &phone});
+
+    expectConverged({&laptop, &phone});
+    EXPECT_TRUE(laptop.task(inbox, done[1].created()));
+    EXPECT_TRUE(laptop.notice() && laptop.notice()->contains("\"Water plants\""))
+        << laptop.notice().value_or("no notice").toStdString();
+}
+
+// The phone checks a repeating task off; the laptop, which renamed the task, made a task of its
+// own under the follow-up's id meanwhile. Its send never arrives, and the pull that follows
+// brings both: the laptop's task moves to a new id, and the renamed task keeps the phone's
+// follow-up as its next instead of being linked to the moved task.
+TEST_F(UnpulledFollowUpTest, ATaskMovedOffTheFollowUpsIdTakesNoLinkToTheFollowUp) {
+    TodoSync& laptop = throughProxy();
+    TodoSync& phone = direct();
+    const QString inbox = *laptop.defaultListId();
+    const Task fresh = phone.newTask(inbox);
+    phone.save({Task(fresh.created(), inbox, "Water plants", std::nullopt, std::nullopt,
+                     std::nullopt, {{"repeat", {{"days", 1}}}})});
+    syncAll({&laptop, &phone});
+    _laptop.now = _phone.now = QDateTime::currentDateTime().addSecs(60);
+    const QList<Task> done = phone.checkOffTask(phone.tasksFor(inbox).first());
+    ASSERT_EQ(done.size(), 2);
+    awaitTask(phone.sync());
+
+    breakFirst({"Send", Fault::DropBeforeServer, "POST", "/v1/todo/changes"});
+    const Task pack = laptop.newTask(inbox).withName("Pack");
+    ASSERT_EQ(pack.created(), done[1].created());
+    laptop.save({laptop.tasksFor(inbox).first().withName("Water the plants"), pack});
+    ASSERT_TRUE(waitUntil([&laptop] { return !laptop.syncing(); }));
+    ASSERT_EQ(_proxy.records().last().fault, Fault::DropBeforeServer);
+    _proxy.clearFaults();
+    syncAll({&laptop, &phone});
+
+    expectConverged({&laptop, &phone});
+    const std::optional<Task> task = laptop.task(inbox, fresh.created());
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->name(), "Water the plants");
+    EXPECT_EQ(task->next(), done[1].created());
+    EXPECT_EQ(namesIn(laptop, inbox).count("Pack"), 1);
+}
+
 class HeldPullTest : public TwoDevicesOneProxy, public ::testing::Test {};
 
 // The laptop deletes two tasks while its pull, held on the way, brings the phone's edits of
