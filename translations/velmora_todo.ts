@@ -266,6 +266,19 @@ To-do lists grouped by urgency, synced between devices.
     </message>
 </context>
 <context>
+    <name>SyncPuller</name>
+    <message>
+        <location filename="../todo/features/offline/sync_puller.cpp" line="+198"/>
+        <source> was also checked off on another device, so its next occurrence is back though you deleted it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source> was also changed on another device, so some of your changes to it were not saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TaskDetails</name>
     <message>
         <location filename="../todo/features/task_editor/task_details.cpp" line="+29"/>
@@ -1096,7 +1109,7 @@ To-do lists grouped by urgency, synced between devices.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../todo/features/lists_screen/share_dialog.h" line="+50"/>
+        <location filename="../todo/features/lists_screen/share_dialog.h" line="+40"/>
         <source>The server did not answer.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1150,7 +1163,7 @@ To-do lists grouped by urgency, synced between devices.
     <message>
         <location filename="../todo/features/lists_screen/lists_screen.cpp" line="+69"/>
         <location line="+8"/>
-        <location filename="../todo/features/lists_screen/lists_screen_actions.cpp" line="+93"/>
+        <location filename="../todo/features/lists_screen/lists_screen_actions.cpp" line="+88"/>
         <source>New list</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1666,7 +1679,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::TaskListScreen</name>
     <message>
-        <location filename="../todo/features/task_list/task_list_screen.cpp" line="+101"/>
+        <location filename="../todo/features/task_list/task_list_screen.cpp" line="+102"/>
         <source>Add task</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1885,7 +1898,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::TodoSync</name>
     <message>
-        <location filename="../todo/features/offline/todo_sync.h" line="+61"/>
+        <location filename="../todo/features/offline/todo_sync.h" line="+62"/>
         <source>Could not save on this device. Recent changes may be lost if the app closes.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1900,7 +1913,12 @@ To-do lists grouped by urgency, synced between devices.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../todo/features/offline/todo_sync_push.cpp" line="+228"/>
+        <location filename="../todo/features/offline/todo_sync_push.cpp" line="+225"/>
+        <source> no longer exists, so your change to it was not saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+17"/>
         <source>Could not save %1: %2</source>
         <translation type="unfinished"></translation>
     </message>

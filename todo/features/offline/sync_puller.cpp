@@ -195,14 +195,13 @@ void SyncPuller::rebase(const RecordPtr& record, const Task& task) {
         }
         if (followUpBack) {
             _hooks.raiseNotice(quoted(task.name()) +
-                               QStringLiteral(" was also checked off on another device, so its "
-                                              "next occurrence is back though you deleted it."));
+                               tr(" was also checked off on another device, so its "
+                                  "next occurrence is back though you deleted it."));
         }
         if (merged.overwritten && ownChange) {
-            _hooks.raiseNotice(
-                quoted(task.name()) +
-                QStringLiteral(" was also changed on another device, so some of your "
-                               "changes to it were not saved."));
+            _hooks.raiseNotice(quoted(task.name()) +
+                               tr(" was also changed on another device, so some of your "
+                                  "changes to it were not saved."));
         }
     }
     if (sameContent(record->current(), task)) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -17,6 +18,8 @@ class TodoChanges;
 /// batch whose answer was lost, and the pending records the server's newer versions rebase.
 /// The engine owns it, fetches the changes and keeps its own flags.
 class SyncPuller {
+    Q_DECLARE_TR_FUNCTIONS(SyncPuller)
+
 public:
     using RecordPtr = SyncState::RecordPtr;
     /// What merging asks of the engine.

@@ -221,9 +221,8 @@ void TodoSync::_resolve(const ApiException& error) {
             _state.serverTasks().remove(key);
             if (record && record->base()) {
                 _state.records().remove(key);
-                _raiseNotice(
-                    quoted(record->current().name()) +
-                    QStringLiteral(" no longer exists, so your change to it was not saved."));
+                _raiseNotice(quoted(record->current().name()) +
+                             tr(" no longer exists, so your change to it was not saved."));
             }
             continue;
         }
