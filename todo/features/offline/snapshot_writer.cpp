@@ -2,9 +2,9 @@
 #include "todo/features/offline/snapshot_writer.h"
 
 #include <QCoroFuture>
-#include <QPromise>
 
 #include "core/async/detach.h"
+#include "core/async/run_end.h"
 #include "todo/features/offline/sync_log.h"
 
 namespace velmora {
@@ -13,8 +13,7 @@ namespace {
 
 // Settles `done` with the outcome of `write` once `previous` has settled. Needs nothing of the
 // writer, which may be gone by then.
-QCoro::Task<void> settleInTurn(QCoro::Task<void> write, QFuture<bool> previous,
-                               std::shared_ptr<QPromise<bool>> done,
+QCoro::Task<void> settleInTurn(QCoro::Task<void> write, QFuture<bool> previous, RunEnd<bool> done,
                                std::function<void()> onFailure) {
     bool saved = true;
     try {
@@ -27,8 +26,7 @@ QCoro::Task<void> settleInTurn(QCoro::Task<void> write, QFuture<bool> previous,
     if (!saved && onFailure) {
         onFailure();
     }
-    done->addResult(saved);
-    done->finish();
+    done.finish(saved);
 }
 
 }  // namespace
@@ -38,10 +36,9 @@ SnapshotWriter::SnapshotWriter(std::shared_ptr<CacheStore> store)
 
 QFuture<bool> SnapshotWriter::write(const QString& user, CacheSnapshot snapshot,
                                     std::function<void()> onFailure) {
-    auto done = std::make_shared<QPromise<bool>>();
-    done->start();
+    const RunEnd<bool> done;
     const QFuture<bool> previous = _latest;
-    _latest = done->future();
+    _latest = done.future();
     // The store takes the write in call order now; the outcomes settle in the same order.
     detach(settleInTurn(_store->write(user, std::move(snapshot)), previous, done,
                         std::move(onFailure)));

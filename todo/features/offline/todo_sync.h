@@ -7,7 +7,6 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QPromise>
 #include <QString>
 #include <QStringList>
 #include <chrono>
@@ -17,6 +16,7 @@
 #include <unordered_set>
 
 #include "core/async/one_shot_timer.h"
+#include "core/async/run_end.h"
 #include "core/base/json.h"
 #include "todo/features/offline/batch_planner.h"
 #include "todo/features/offline/cache_snapshot.h"
@@ -183,7 +183,7 @@ private:
     };
 
     // Runs and timing.
-    QCoro::Task<void> _runSync(RepositoryPtr repository, std::shared_ptr<QPromise<void>> done);
+    QCoro::Task<void> _runSync(RepositoryPtr repository, RunEnd<> done);
     QCoro::Task<bool> _runPasses(RepositoryPtr repository);
     void _endRun(bool ok);
     QCoro::Task<void> _syncNow();

@@ -3,6 +3,7 @@
 
 #include "core/api/api_exception.h"
 #include "core/async/detach.h"
+#include "core/async/run_end.h"
 #include "core/base/errors.h"
 #include "todo/features/offline/sync_log.h"
 #include "todo/features/offline/todo_sync.h"
@@ -27,9 +28,8 @@ QCoro::Task<void> TodoSync::sync() {
     if (_running) {
         _again = true;
     } else {
-        auto done = std::make_shared<QPromise<void>>();
-        done->start();
-        _running = done->future();
+        const RunEnd<> done;
+        _running = done.future();
         detach(_runSync(_repository, done));
     }
     // A copy: the run clears `_running` when it ends, possibly before this resumes.
@@ -37,8 +37,7 @@ QCoro::Task<void> TodoSync::sync() {
     co_await run;
 }
 
-QCoro::Task<void> TodoSync::_runSync(RepositoryPtr repository,
-                                     std::shared_ptr<QPromise<void>> done) {
+QCoro::Task<void> TodoSync::_runSync(RepositoryPtr repository, RunEnd<> done) {
     const Alive alive(this);
     _syncing = true;
     _runFailure.reset();
@@ -60,7 +59,7 @@ QCoro::Task<void> TodoSync::_runSync(RepositoryPtr repository,
         }
         _endRun(ok);
     }
-    done->finish();
+    done.finish();
 }
 
 // The passes of one run; gives true when a pass brought changes. Throws what no step handles.

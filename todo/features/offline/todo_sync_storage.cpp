@@ -4,6 +4,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "core/async/detach.h"
+#include "core/async/run_end.h"
 #include "core/base/errors.h"
 #include "todo/features/offline/sync_log.h"
 #include "todo/features/offline/task_key.h"
@@ -35,11 +36,10 @@ QCoro::Task<void> TodoSync::start() {
     }
     _started = true;
     _reading = true;
-    auto startRun = std::make_shared<QPromise<void>>();
-    startRun->start();
-    _startRun = startRun->future();
+    const RunEnd<> startRun;
+    _startRun = startRun.future();
     // However the start ends, runs asked for meanwhile stop waiting.
-    const auto settle = qScopeGuard([startRun] { startRun->finish(); });
+    const auto settle = qScopeGuard([startRun] { startRun.finish(); });
     const Alive alive(this);
     const std::shared_ptr<CacheStore> store = _store;
     std::optional<CacheSnapshot> own;

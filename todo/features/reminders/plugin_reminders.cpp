@@ -3,9 +3,10 @@
 
 #include <QCoroFuture>
 #include <QPointer>
-#include <QPromise>
+#include <QScopeGuard>
 
 #include "core/async/detach.h"
+#include "core/async/run_end.h"
 #include "todo/features/reminders/reminders_log.h"
 
 namespace velmora {
@@ -13,17 +14,6 @@ namespace velmora {
 namespace {
 
 // Finishes the promise however the operation holding it ends.
-class Settle {
-public:
-    explicit Settle(std::shared_ptr<QPromise<void>> promise) : _promise(std::move(promise)) {}
-    ~Settle() { _promise->finish(); }
-    Settle(const Settle&) = delete;
-    Settle& operator=(const Settle&) = delete;
-
-private:
-    std::shared_ptr<QPromise<void>> _promise;
-};
-
 }  // namespace
 
 PluginReminders::PluginReminders(std::shared_ptr<NotificationService> plugin, Clock clock)
@@ -81,10 +71,9 @@ QCoro::Task<void> PluginReminders::_initialize() {
 
 QCoro::Task<void> PluginReminders::_next(std::function<QCoro::Task<void>()> operation) {
     const QFuture<void> previous = _queue;
-    auto done = std::make_shared<QPromise<void>>();
-    done->start();
-    _queue = done->future();
-    const Settle settle(done);
+    const RunEnd<> done;
+    _queue = done.future();
+    const auto settle = qScopeGuard([done] { done.finish(); });
     QPointer<PluginReminders> self(this);
     co_await previous;
     if (self) {

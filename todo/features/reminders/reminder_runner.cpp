@@ -3,9 +3,9 @@
 
 #include <QCoroFuture>
 #include <QPointer>
-#include <QPromise>
 
 #include "core/async/detach.h"
+#include "core/async/run_end.h"
 #include "todo/features/offline/todo_sync.h"
 #include "todo/features/reminders/reminders_log.h"
 
@@ -18,14 +18,13 @@ void logFailure(const char* what, const std::exception& e) {
 }
 
 // Runs a sync and settles `done` when it ends, however it ends.
-QCoro::Task<void> syncThenSettle(std::shared_ptr<TodoSync> source,
-                                 std::shared_ptr<QPromise<void>> done) {
+QCoro::Task<void> syncThenSettle(std::shared_ptr<TodoSync> source, RunEnd<> done) {
     try {
         co_await source->sync();
     } catch (const std::exception& e) {
         qCInfo(lcReminders) << "sync before the reminder failed:" << e.what();
     }
-    done->finish();
+    done.finish();
 }
 
 bool isLate(const QDateTime& due, const QDateTime& now) {
@@ -192,15 +191,14 @@ QCoro::Task<void> ReminderRunner::check() {
 }
 
 QCoro::Task<void> ReminderRunner::_syncAtMost(std::chrono::microseconds limit) {
-    auto done = std::make_shared<QPromise<void>>();
-    done->start();
-    const QFuture<void> settled = done->future();
+    const RunEnd<> done;
+    const QFuture<void> settled = done.future();
     detach(syncThenSettle(_source, done));
     if (!_syncTimer) {
         _syncTimer = _timers();
     }
     // A slow sync only delays the reminder; it is then shown from what the store has.
-    _syncTimer->start(limit, [done] { done->finish(); });
+    _syncTimer->start(limit, [done] { done.finish(); });
     QPointer<ReminderRunner> self(this);
     co_await settled;
     if (self) {
