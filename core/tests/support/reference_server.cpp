@@ -43,10 +43,10 @@ void ReferenceServer::_start(const QStringList& extraArguments) {
     }
     // The log goes to a file: an undrained pipe would stall the server once it filled up.
     _process.setStandardErrorFile(_folder.filePath(QStringLiteral("server.log")));
-    const QStringList arguments{QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
-                                QStringLiteral("--port"), QStringLiteral("0"),
-                                QStringLiteral("--db"),
-                                _folder.filePath(QStringLiteral("server.db"))};
+    const QStringList arguments{
+        QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
+        QStringLiteral("--port"), QStringLiteral("0"),
+        QStringLiteral("--db"),   _folder.filePath(QStringLiteral("server.db"))};
     _process.start(program, arguments + extraArguments);
     if (!_process.waitForStarted(startTimeoutMs)) {
         throw failure(QStringLiteral("cannot start %1: %2").arg(program, _process.errorString()));
