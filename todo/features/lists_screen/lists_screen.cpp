@@ -3,7 +3,6 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -13,6 +12,7 @@
 #include "core/router/paths.h"
 #include "core/router/router.h"
 #include "core/widgets/app_title.h"
+#include "core/widgets/floating_button.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/keyboard_primer_field.h"
 #include "core/widgets/spinner.h"
@@ -76,6 +76,7 @@ ListsScreen::ListsScreen(ProviderContainer& container, Router& router, QWidget* 
     _newListButton->setToolTip(tr("New list (Ctrl+N)"));
     _newListButton->setAccessibleName(tr("New list"));
     connect(_newListButton, &QPushButton::clicked, this, [this] { detach(_newList()); });
+    _newListPlace = new FloatingButtonPlace(_newListButton, this, kButtonMargin, QSize(120, 48));
     auto* shortcut = new QShortcut(QKeySequence::New, this);
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
     connect(shortcut, &QShortcut::activated, _newListButton, [this] {
@@ -165,8 +166,7 @@ void ListsScreen::_refresh() {
     _newListButton->setVisible(loaded);
     if (loaded) {
         _tiles->setTiles(_tileData());
-        _placeNewListButton();
-        _newListButton->raise();
+        _newListPlace->place();
     }
 }
 
@@ -179,18 +179,6 @@ QList<ListTileData> ListsScreen::_tileData() const {
         tiles.append({list.id(), list.name(), counts.value(list.id()), list.isOwner(), actions});
     }
     return tiles;
-}
-
-void ListsScreen::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    _placeNewListButton();
-}
-
-void ListsScreen::_placeNewListButton() {
-    const QSize size = _newListButton->sizeHint().expandedTo(QSize(120, 48));
-    _newListButton->setGeometry(width() - size.width() - kButtonMargin,
-                                height() - size.height() - kButtonMargin, size.width(),
-                                size.height());
 }
 
 void ListsScreen::_scheduleMidnight() {

@@ -17,6 +17,8 @@ class QStackedWidget;
 
 namespace velmora {
 
+class FloatingButtonPlace;
+
 class KeyboardPrimerField;
 class ListTiles;
 class Router;
@@ -44,8 +46,6 @@ public:
     ~ListsScreen() override;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     // Showing the engine (lists_screen.cpp).
     void _showStore();
@@ -53,7 +53,6 @@ private:
     void _queueRefresh();
     void _refresh();
     QList<ListTileData> _tileData() const;
-    void _placeNewListButton();
     void _scheduleMidnight();
     void _openList(const QString& listId);
     QCoro::Task<void> _pullToSync();
@@ -89,6 +88,7 @@ private:
     QWidget* _content = nullptr;
     ListTiles* _tiles = nullptr;
     QPushButton* _newListButton;
+    FloatingButtonPlace* _newListPlace;
     bool _refreshQueued = false;
     QTimer _midnight;
 };

@@ -20,10 +20,10 @@
 #include "core/router/router.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_title.h"
+#include "core/widgets/floating_button.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/keyboard_primer_field.h"
 #include "core/widgets/linked_text.h"
-#include "core/widgets/snack_bar.h"
 #include "core/widgets/spinner.h"
 #include "todo/features/offline/todo_sync.h"
 #include "todo/features/offline/todo_sync_providers.h"
@@ -111,6 +111,7 @@ TaskListScreen::TaskListScreen(ProviderContainer& container, Router& router,
     shadow->setColor(QColor(0, 0, 0, 70));
     _addButton->setGraphicsEffect(shadow);
     _addButton->hide();
+    _addPlace = new FloatingButtonPlace(_addButton, this, 16);
     connect(_addButton, &QPushButton::clicked, this, [this] { _runAddAction(); });
     _applyIcons();
 
@@ -311,7 +312,7 @@ void TaskListScreen::_setMode(Mode mode) {
     _updateMenu();
     _addButton->setVisible(mode == Mode::page && _addAction);
     _applyWidth();
-    _placeAddButton();
+    _addPlace->place();
 }
 
 void TaskListScreen::_showPage(const TodoList& list) {
@@ -467,28 +468,8 @@ void TaskListScreen::changeEvent(QEvent* event) {
     // Icons are drawn in theme colours, so they follow a theme switch.
     if (event->type() == QEvent::PaletteChange && _addButton) {
         _applyIcons();
-        _placeAddButton();
+        _addPlace->place();
     }
-}
-
-void TaskListScreen::_placeAddButton() {
-    if (!_addButton->isVisible()) {
-        return;
-    }
-    _addButton->adjustSize();
-    int bottom = height() - 16;
-    // A message bar in a narrow window would cover the button: the button rises above it.
-    if (const std::optional<QRect> bar = SnackBar::shownIn(window())) {
-        const QRect barHere(mapFrom(window(), bar->topLeft()), bar->size());
-        const QRect button(
-            QPoint(width() - _addButton->width() - 16, bottom - _addButton->height()),
-            _addButton->size());
-        if (button.intersects(barHere)) {
-            bottom = barHere.top() - 8;
-        }
-    }
-    _addButton->move(width() - _addButton->width() - 16, bottom - _addButton->height());
-    _addButton->raise();
 }
 
 void TaskListScreen::resizeEvent(QResizeEvent* event) {
@@ -499,7 +480,7 @@ void TaskListScreen::resizeEvent(QResizeEvent* event) {
         // The side panel shows the filter and the tag counts only while it is there.
         refresh();
     }
-    _placeAddButton();
+    _addPlace->place();
 }
 
 void TaskListScreen::showEvent(QShowEvent* event) {
@@ -512,23 +493,7 @@ void TaskListScreen::showEvent(QShowEvent* event) {
     if (!window()->focusWidget()) {
         _view->setFocus();
     }
-    if (_barWindow != window()) {
-        if (_barWindow) {
-            _barWindow->removeEventFilter(this);
-        }
-        _barWindow = window();
-        _barWindow->installEventFilter(this);
-    }
-    _placeAddButton();
-}
-
-bool TaskListScreen::eventFilter(QObject* watched, QEvent* event) {
-    // Message bars are children of the window: the button follows them as they come and go.
-    if (watched == _barWindow &&
-        (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved)) {
-        QTimer::singleShot(0, this, &TaskListScreen::_placeAddButton);
-    }
-    return QWidget::eventFilter(watched, event);
+    _addPlace->place();
 }
 
 void TaskListScreen::hideEvent(QHideEvent* event) {

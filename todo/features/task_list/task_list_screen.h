@@ -25,6 +25,8 @@ class QVBoxLayout;
 
 namespace velmora {
 
+class FloatingButtonPlace;
+
 class AppTitle;
 class FilterPanel;
 class FilterSheet;
@@ -72,7 +74,6 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -91,7 +92,6 @@ private:
     void _updateMenu();
     void _setWindowTitle(qsizetype openCount);
     void _applyWidth();
-    void _placeAddButton();
     void _applyIcons();
     void _followLocation(const TodoList& list);
 
@@ -171,8 +171,7 @@ private:
     FilterPanel* _sidePanel = nullptr;
     QPointer<FilterSheet> _sheet;
     QPushButton* _addButton = nullptr;
-    // The window whose message bars the add button keeps clear of.
-    QPointer<QWidget> _barWindow;
+    FloatingButtonPlace* _addPlace = nullptr;
 };
 
 }  // namespace velmora
