@@ -21,6 +21,13 @@ for my $text (values %source) {
     }
 }
 
+# A loop over a marked table marks its variable: `for (const char* text : marked)`.
+for my $text (values %source) {
+    while ($text =~ /for\s*\([^:;)]*\b(\w+)\s*:\s*(\w+)\s*\)/g) {
+        $marked{$1} = 1 if $marked{$2};
+    }
+}
+
 my $unmarked = 0;
 for my $file (sort keys %source) {
     my $text = $source{$file};

@@ -955,17 +955,32 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::GuestWarning</name>
     <message>
-        <location filename="../auth/screens/guest_warning.cpp" line="+27"/>
+        <location filename="../auth/screens/guest_warning.cpp" line="+29"/>
         <source>When you skip creating an account</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+9"/>
+        <source>Your data will live only on this device. It will not be backed up to the cloud.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>You won&apos;t be able to sync your lists between devices.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>You won&apos;t be able to share your lists with other people.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>Continue</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+8"/>
         <source>Create an account</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1173,7 +1188,7 @@ To-do lists grouped by urgency, synced between devices.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../todo/features/lists_screen/lists_screen.h" line="+37"/>
+        <location filename="../todo/features/lists_screen/lists_screen.h" line="+39"/>
         <source>You can have at most 100 lists. Delete one to make room.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1684,7 +1699,7 @@ To-do lists grouped by urgency, synced between devices.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+46"/>
         <location line="+82"/>
         <source>Your lists</source>
         <translation type="unfinished"></translation>

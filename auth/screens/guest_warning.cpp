@@ -13,6 +13,8 @@ QPushButton* textButton(const QString& label, const QString& key, QWidget* paren
     button->setObjectName(key);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
+    // Enter presses the focused button, as Space does: outside a dialog that is not given.
+    button->setAutoDefault(true);
     return button;
 }
 }  // namespace
@@ -32,11 +34,13 @@ GuestWarning::GuestWarning(std::function<void()> onContinue, std::function<void(
     heading->setWordWrap(true);
     layout->addWidget(heading);
     layout->addSpacing(12);
-    for (const char* sentence :
-         {"Your data will live only on this device. It will not be backed up to the cloud.",
-          "You won't be able to sync your lists between devices.",
-          "You won't be able to share your lists with other people."}) {
-        auto* row = new QLabel(QStringLiteral("•  ") + QString::fromUtf8(sentence), this);
+    static const char* const sentences[] = {
+        QT_TR_NOOP(
+            "Your data will live only on this device. It will not be backed up to the cloud."),
+        QT_TR_NOOP("You won't be able to sync your lists between devices."),
+        QT_TR_NOOP("You won't be able to share your lists with other people.")};
+    for (const char* sentence : sentences) {
+        auto* row = new QLabel(QStringLiteral("•  ") + tr(sentence), this);
         row->setWordWrap(true);
         layout->addWidget(row);
         layout->addSpacing(8);
@@ -46,6 +50,7 @@ GuestWarning::GuestWarning(std::function<void()> onContinue, std::function<void(
     go->setObjectName(QStringLiteral("guest-continue"));
     go->setProperty("filled", true);
     go->setMinimumHeight(40);
+    go->setAutoDefault(true);
     connect(go, &QPushButton::clicked, this, [onContinue] { onContinue(); });
     layout->addWidget(go);
     auto* create =

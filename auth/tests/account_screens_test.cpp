@@ -215,6 +215,16 @@ TEST_F(AccountScreensTest, GuestWarningKeepsFieldsAndContinueMakesGuest) {
     EXPECT_EQ(router.location().path(), QStringLiteral("/"));
 }
 
+// The warning is a page, not a dialog: Enter on its focused button presses it all the same.
+TEST_F(AccountScreensTest, EnterPressesTheGuestWarningsFocusedButton) {
+    click("login-skip");
+    auto* go = find<QPushButton>("guest-continue");
+    ASSERT_TRUE(go);
+    go->setFocus();
+    QTest::keyClick(go, Qt::Key_Return);
+    EXPECT_EQ(container.read(authProvider).status, AuthStatus::Guest);
+}
+
 TEST_F(AccountScreensTest, ExpiredSessionShowsNotice) {
     EXPECT_FALSE(noticeShown());
     container.notifier(authProvider).sessionExpired();
