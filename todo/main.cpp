@@ -20,6 +20,7 @@
 #include "core/storage/memory_key_value_store.h"
 #include "core/storage/preferences_store_provider.h"
 #include "core/theme/theme_mode_provider.h"
+#include "core/widgets/enter_press_guard.h"
 #include "core/widgets/linked_text.h"
 #include "core/widgets/provider_scope.h"
 #include "core/widgets/wheel_focus_guard.h"
@@ -92,6 +93,7 @@ std::unique_ptr<QWidget> createAppScope(std::vector<ProviderOverride> overrides)
 
 QCoro::Task<void> main(AppEngine& engine) {
     WheelFocusGuard::install(QCoreApplication::instance());
+    EnterPressGuard::install(QCoreApplication::instance());
     const PlatformRegistry& registry = engine.registry();
     std::shared_ptr<KeyValueStore> preferences;
     std::optional<QString> failure;

@@ -13,8 +13,6 @@ QPushButton* textButton(const QString& label, const QString& key, QWidget* paren
     button->setObjectName(key);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    // Enter presses the focused button, as Space does: outside a dialog that is not given.
-    button->setAutoDefault(true);
     return button;
 }
 }  // namespace
@@ -50,7 +48,6 @@ GuestWarning::GuestWarning(std::function<void()> onContinue, std::function<void(
     go->setObjectName(QStringLiteral("guest-continue"));
     go->setProperty("filled", true);
     go->setMinimumHeight(40);
-    go->setAutoDefault(true);
     connect(go, &QPushButton::clicked, this, [onContinue] { onContinue(); });
     layout->addWidget(go);
     auto* create =

@@ -18,6 +18,7 @@
 #include "core/tests/support/event_loop.h"
 #include "core/tests/support/reference_server.h"
 #include "core/widgets/busy_button.h"
+#include "core/widgets/enter_press_guard.h"
 
 namespace velmora {
 namespace {
@@ -217,6 +218,7 @@ TEST_F(AccountScreensTest, GuestWarningKeepsFieldsAndContinueMakesGuest) {
 
 // The warning is a page, not a dialog: Enter on its focused button presses it all the same.
 TEST_F(AccountScreensTest, EnterPressesTheGuestWarningsFocusedButton) {
+    EnterPressGuard::install(QCoreApplication::instance());
     click("login-skip");
     auto* go = find<QPushButton>("guest-continue");
     ASSERT_TRUE(go);
