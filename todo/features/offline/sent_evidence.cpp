@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "todo/features/offline/sent_evidence.h"
 
+#include <QSet>
 #include <algorithm>
 
 #include "todo/features/offline/merge_rules.h"
@@ -107,6 +108,32 @@ SentEvidence contentEvidence(const std::optional<Task>& base, const Task& sent,
     return base ? changedMembers(*base, sent, server) : sharedMembers(sent, server);
 }
 
+// The stamps of versions the server had written before the batch left: its tasks' bases.
+QSet<qint64> stampsBefore(const QList<SentTask>& batch) {
+    QSet<qint64> stamps;
+    for (const SentTask& task : batch) {
+        if (task.base && task.base->modified()) {
+            stamps.insert(*task.base->modified());
+        }
+    }
+    return stamps;
+}
+
+// The stamps of versions that differ from what the batch sent: other requests wrote them.
+QSet<qint64> otherWrites(const QList<SentTask>& batch) {
+    QSet<qint64> stamps;
+    for (const SentTask& task : batch) {
+        if (task.server && task.server->modified() && !sameCopy(*task.server, task.sent)) {
+            stamps.insert(*task.server->modified());
+        }
+    }
+    return stamps;
+}
+
+bool stampIn(const std::optional<Task>& server, const QSet<qint64>& stamps) {
+    return server && server->modified() && stamps.contains(*server->modified());
+}
+
 }  // namespace
 
 SentEvidence sentEvidence(const std::optional<Task>& base, const Task& sent,
@@ -129,6 +156,24 @@ SentEvidence sentEvidence(const std::optional<Task>& base, const Task& sent,
     const bool positive = evidence == SentEvidence::Taken || evidence == SentEvidence::LikelyTaken;
     if (positive && std::any_of(late.cbegin(), late.cend(), sameAsSent)) {
         return SentEvidence::None;
+    }
+    return evidence;
+}
+
+QList<SentEvidence> batchEvidence(const QList<SentTask>& batch, bool untouchedWhenAbsent) {
+    const QSet<qint64> before = stampsBefore(batch);
+    const QSet<qint64> others = otherWrites(batch);
+    QList<SentEvidence> evidence;
+    for (const SentTask& task : batch) {
+        if (stampIn(task.server, before)) {
+            // Had the batch been taken, the key would carry its new stamp or a later one.
+            evidence.append(SentEvidence::NotTaken);
+            continue;
+        }
+        const SentEvidence own =
+            sentEvidence(task.base, task.sent, task.server, untouchedWhenAbsent, task.late);
+        const bool foreignCopy = own == SentEvidence::Taken && stampIn(task.server, others);
+        evidence.append(foreignCopy ? SentEvidence::None : own);
     }
     return evidence;
 }

@@ -33,6 +33,22 @@ SentEvidence sentEvidence(const std::optional<Task>& base, const Task& sent,
                           const std::optional<Task>& server, bool untouchedWhenAbsent,
                           const QList<Task>& late = {});
 
+/// One task of a batch whose answer never came, as `sentEvidence` takes it.
+struct SentTask {
+    std::optional<Task> base;
+    Task sent;
+    std::optional<Task> server;
+    QList<Task> late;
+};
+
+/// `sentEvidence` of every task of one batch, in order, with what the server's stamps tell
+/// (compared for equality only). A version under a stamp that one of the batch's bases carries
+/// was written before the batch left: that key was not written by the batch (`NotTaken`). A
+/// server may stamp every task of one request alike (the reference server does): a copy identical
+/// to the sent one tells nothing (`None`) when another task of the batch shows a version the batch
+/// did not send under the same stamp, since one request wrote both: another device's same change.
+QList<SentEvidence> batchEvidence(const QList<SentTask>& batch, bool untouchedWhenAbsent);
+
 /// Whether the batch was taken, from the evidence of its tasks: certain evidence first, then the
 /// likely kind; without any, taken, since an answer is lost far more often after the server than
 /// a task id is made twice.

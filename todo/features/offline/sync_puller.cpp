@@ -82,17 +82,17 @@ void SyncPuller::_takeSent(const TodoChanges& changes) {
 
 void SyncPuller::_takeSentBatch(const QList<RecordPtr>& batch, const TodoChanges& changes,
                                 const QHash<TaskKey, const Task*>& answered) {
-    QList<SentEvidence> evidence;
+    QList<SentTask> sent;
     for (const RecordPtr& record : batch) {
         const TaskKey key = record->key();
         const Task* server = answered.value(key);
         if (!server && !changes.full()) {
             server = _state.serverTasks().find(key);
         }
-        evidence.append(sentEvidence(record->base(), *record->sent(),
-                                     server ? std::optional<Task>(*server) : std::nullopt,
-                                     !changes.full(), record->late()));
+        sent.append({record->base(), *record->sent(),
+                     server ? std::optional<Task>(*server) : std::nullopt, record->late()});
     }
+    const QList<SentEvidence> evidence = batchEvidence(sent, !changes.full());
     const bool taken = batchTaken(evidence);
     if (lcSync().isDebugEnabled()) {
         for (qsizetype i = 0; i < batch.size(); ++i) {

@@ -117,5 +117,82 @@ TEST(SentEvidence, ACopyAnEarlierRequestMayHaveBroughtLeavesTheBatchToItsOtherTa
     }
 }
 
+// A batch of a rename and a deletion whose answer never came. A server stamps one request's tasks
+// alike, so a renamed copy identical to the sent one is another device's identical rename when
+// the other task shows, under the same stamp, a version the batch did not send.
+TEST(SentEvidence, AnIdenticalCopyTellsNothingWhenItsStampWroteAnotherVersionOfTheBatch) {
+    const Task water = withModified(newTask("Water", {{"origin", "laptop"}}), 2);
+    const Task pack = withModified(newTask("Pack", {{"origin", "phone"}}), 2);
+    const Task renamed = water.withName("Water plants");
+    const Task deleted = pack.withDeleted();
+    const struct {
+        const char* label;
+        std::optional<Task> packOnServer;
+        QList<SentEvidence> expected;
+        bool taken;
+    } rows[] = {
+        {"the other task edited in the same request",
+         withModified(pack.withName("Pack bags"), 5),
+         {SentEvidence::None, SentEvidence::LikelyNotTaken},
+         false},
+        {"the other task edited in a later request",
+         withModified(pack.withName("Pack bags"), 6),
+         {SentEvidence::Taken, SentEvidence::LikelyNotTaken},
+         true},
+        {"both copies as sent",
+         withModified(deleted, 5),
+         {SentEvidence::Taken, SentEvidence::Taken},
+         true},
+        {"the other task not shown",
+         std::nullopt,
+         {SentEvidence::Taken, SentEvidence::LikelyNotTaken},
+         true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        const QList<SentEvidence> evidence = batchEvidence(
+            {{water, renamed, withModified(renamed, 5), {}}, {pack, deleted, row.packOnServer, {}}},
+            false);
+        EXPECT_EQ(evidence, row.expected);
+        EXPECT_EQ(batchTaken(evidence), row.taken);
+    }
+}
+
+// A batch of a rename and a new task whose answer never came; another device made the very same
+// rename since. The server's task under the new task's id carries the stamp of the rename's base,
+// so it was there before the batch left, and the batch, had it been taken, would have written it.
+TEST(SentEvidence, AVersionUnderABaseStampWasThereBeforeTheBatchLeft) {
+    const Task water = withModified(newTask("Water", {{"origin", "laptop"}}), 3);
+    const Task renamed = water.withName("Water plants");
+    const Task made = Task(1700000000001, "list-1", "Call Ann", std::nullopt, std::nullopt,
+                           std::nullopt, Json::object());
+    const Task theirs =
+        Task(1700000000001, "list-1", "Travel", 3, std::nullopt, std::nullopt, Json::object());
+    const struct {
+        const char* label;
+        Task madeOnServer;
+        QList<SentEvidence> expected;
+        bool taken;
+    } rows[] = {
+        {"another device's task under the base's stamp",
+         theirs,
+         {SentEvidence::Taken, SentEvidence::NotTaken},
+         false},
+        {"another device's task under a later stamp",
+         withModified(theirs, 6),
+         {SentEvidence::Taken, SentEvidence::LikelyNotTaken},
+         true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        const QList<SentEvidence> evidence =
+            batchEvidence({{water, renamed, withModified(renamed, 7), {}},
+                           {std::nullopt, made, row.madeOnServer, {}}},
+                          false);
+        EXPECT_EQ(evidence, row.expected);
+        EXPECT_EQ(batchTaken(evidence), row.taken);
+    }
+}
+
 }  // namespace
 }  // namespace velmora

@@ -377,6 +377,79 @@ TEST_F(IdClashTest, AnotherDevicesTombstoneUnderTheSameIdIsNotTakenForTheUnsentD
     EXPECT_EQ(laptop.notice(), std::nullopt);
 }
 
+// A checked-off repeating task and its follow-up go in one batch. The laptop's batch (a rename of
+// the task, the follow-up deleted) never reached the server; the phone made the very same rename
+// and renamed the follow-up, in one request. The task's copy on the server is the phone's: the
+// follow-up, written under the same stamp and not deleted, shows the batch was not taken, so the
+// deletion meets the phone's edit and is undone with a notice, not silently.
+TEST_F(IdClashTest, AnotherDevicesIdenticalEditDoesNotPassForTheUnansweredBatch) {
+    TodoSync& laptop = throughProxy();
+    TodoSync& phone = direct();
+    const QString inbox = *laptop.defaultListId();
+    const Task fresh = phone.newTask(inbox);
+    phone.save({Task(fresh.created(), inbox, "Water", std::nullopt, std::nullopt, std::nullopt,
+                     {{"repeat", {{"days", 1}}}})});
+    phone.checkOffTask(phone.tasksFor(inbox).first());
+    syncAll({&laptop, &phone});
+    const Task done = *phone.task(inbox, fresh.created());
+    ASSERT_TRUE(done.next());
+    const Task followUp = *phone.task(inbox, *done.next());
+
+    breakFirst({"Lost batch", Fault::DropBeforeServer, "POST", "/v1/todo/changes"});
+    laptop.save({done.withName("Water plants"), followUp.withDeleted()});
+    awaitTask(laptop.sync());
+    ASSERT_EQ(_proxy.records().last().fault, Fault::DropBeforeServer);
+    phone.save({done.withName("Water plants"), followUp.withName("Water again")});
+    awaitTask(phone.sync());
+    syncAll({&laptop, &phone});
+
+    expectConverged({&laptop, &phone});
+    const std::optional<Task> back = laptop.task(inbox, followUp.created());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->name(), "Water again");
+    ASSERT_TRUE(laptop.notice());
+    EXPECT_TRUE(laptop.notice()->contains("Water again")) << laptop.notice()->toStdString();
+}
+
+// The phone checked a repeating task off; the laptop, not knowing it, renamed the task and made a
+// new task in the millisecond that gave the phone's follow-up its id. The conflict brings the
+// checked-off version, linking the new task to the rename, and their one batch never reaches the
+// server; the phone then makes the very same rename. The follow-up under the new task's id
+// carries the stamp of the rename's base, so it was there before the batch left: the batch was
+// not taken, and the new task stays under another id instead of vanishing into the follow-up.
+TEST_F(IdClashTest, ATaskUnderTheNewTasksIdFromBeforeTheBatchShowsItWasNotTaken) {
+    TodoSync& laptop = throughProxy();
+    TodoSync& phone = direct();
+    const QString inbox = *laptop.defaultListId();
+    const Task fresh = phone.newTask(inbox);
+    phone.save({Task(fresh.created(), inbox, "Water", std::nullopt, std::nullopt, std::nullopt,
+                     {{"repeat", {{"days", 1}}}})});
+    syncAll({&laptop, &phone});
+    const Task water = *laptop.task(inbox, fresh.created());
+    phone.checkOffTask(phone.tasksFor(inbox).first());
+    awaitTask(phone.sync());
+    const Task done = *phone.task(inbox, fresh.created());
+    ASSERT_TRUE(done.next());
+
+    _proxy.setChooser([](const ProxiedRequest& request) {
+        const bool both =
+            request.body.contains("Water plants") && request.body.contains("Call Ann");
+        return both ? Fault::DropBeforeServer : Fault::None;
+    });
+    _laptop.now = QDateTime::fromMSecsSinceEpoch(*done.next());
+    laptop.save({water.withName("Water plants"), laptop.newTask(inbox).withName("Call Ann")});
+    awaitTask(laptop.sync());
+    ASSERT_EQ(_proxy.records().last().fault, Fault::DropBeforeServer);
+    phone.save({done.withName("Water plants")});
+    awaitTask(phone.sync());
+    _proxy.clearFaults();
+    syncAll({&laptop, &phone});
+
+    expectConverged({&laptop, &phone});
+    EXPECT_TRUE(namesIn(laptop, inbox).contains("Call Ann"))
+        << namesIn(laptop, inbox).join(", ").toStdString();
+}
+
 class UnpulledFollowUpTest : public TwoDevicesOneProxy, public ::testing::Test {};
 
 // The phone checked a repeating task off; the laptop learns the task's new version from the
