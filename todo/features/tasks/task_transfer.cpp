@@ -91,18 +91,9 @@ const QRegularExpression& aheadPattern() {
 // "yesterday", "tomorrow") counted from now.
 std::optional<qint64> _timestamp(const Json& value, const QDateTime& now) {
     if (value.is_number()) {
-        const double number = value.get<double>();
-        if (number == 0 || !std::isfinite(number)) {
-            return std::nullopt;
-        }
-        if (value.is_number_integer() && !value.is_number_unsigned()) {
-            return value.get<qint64>();
-        }
-        const double whole = std::trunc(number);
-        if (whole >= 9223372036854775808.0 || whole < -9223372036854775808.0) {
-            return std::nullopt;
-        }
-        return qint64(whole);
+        // Zero, like anything but a 64-bit number, is no moment.
+        const std::optional<qint64> number = toInt(value);
+        return number && *number != 0 ? number : std::nullopt;
     }
     if (!value.is_string()) {
         return std::nullopt;

@@ -141,6 +141,31 @@ TEST(ParseImport, ReadsLooseValuesAndRelativeDays) {
                     {"repeat", {{"weekdays", {1, 5}}, {"monthdays", {32}}, {"odd", 1}}}}));
 }
 
+// A moment given as a number is taken whole; one that is zero or does not fit 64 bits is none,
+// not the nearest end of the range.
+TEST(ParseImport, ReadsANumericMomentOnlyWithin64Bits) {
+    const struct {
+        const char* label;
+        Json completed;
+        std::optional<qint64> expected;
+    } rows[] = {
+        {"an integer", 1'700'000'000'000, 1'700'000'000'000},
+        {"a decimal", 1'700'000'000'000.9, 1'700'000'000'000},
+        {"zero", 0, std::nullopt},
+        {"far beyond the range", 1e300, std::nullopt},
+        {"far below the range", -1e300, std::nullopt},
+        {"the largest unsigned integer", Json(std::numeric_limits<quint64>::max()), std::nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        TargetList list;
+        const ImportResult result =
+            importJson(Json::array({{{"name", "Paid"}, {"completed", row.completed}}}), list);
+        ASSERT_EQ(result.added.size(), 1);
+        EXPECT_EQ(result.added[0].completed(), row.expected);
+    }
+}
+
 // Values given at the top level win over those in "fields"; the keys of "fields" keep their
 // places, the rule's loose parts win over its object, and the other entries follow in one order.
 TEST(ParseImport, MergesTopLevelValuesIntoTheGivenFieldsInOrder) {
