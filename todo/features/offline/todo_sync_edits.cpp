@@ -68,7 +68,7 @@ void TodoSync::_record(const QList<Task>& tasks, bool fromTombstone) {
             const bool backToStart =
                 record->base() ? sameContent(*record->base(), task) : task.deleted();
             if (backToStart && !record->sent() && record->late().isEmpty() &&
-                !_unanswered.contains(record)) {
+                !_pusher.isUnanswered(record)) {
                 _state.records().remove(key);
             }
         }

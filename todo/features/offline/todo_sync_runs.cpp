@@ -104,8 +104,12 @@ QCoro::Task<bool> TodoSync::_runPasses(RepositoryPtr repository) {
     co_return ok;
 }
 
+QCoro::Task<bool> TodoSync::_push(RepositoryPtr repository) {
+    return _pusher.push(std::move(repository));
+}
+
 void TodoSync::_endRun(bool ok) {
-    _unanswered.clear();
+    _pusher.runEnded();
     _running.reset();
     _syncing = false;
     if (_reached && !_runFailure && !_offline && !_closed) {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/api/api_exception.h"
 #include "todo/features/offline/quoted.h"
+#include "todo/features/offline/sync_pusher.h"
 #include "todo/features/offline/task_copies.h"
-#include "todo/features/offline/todo_sync.h"
 #include "todo/features/todo_api/todo_repository.h"
 
 namespace velmora {
@@ -16,14 +16,14 @@ bool isRefusal(int status) {
 }  // namespace
 
 // Sends one list creation or rename; gives false when the push has to stop.
-QCoro::Task<bool> TodoSync::_pushList(RepositoryPtr repository, ListRecordPtr record) {
-    const Alive alive(this);
+QCoro::Task<bool> SyncPusher::_pushList(RepositoryPtr repository, ListRecordPtr record) {
+    const SyncAlive alive = _hooks.alive();
     std::optional<ApiException> refusal;
     try {
         co_return co_await _pushListAnswer(repository, record);
     } catch (const TimeoutException&) {
         if (alive) {
-            _offline = true;
+            _hooks.timedOut();
         }
         co_return false;
     } catch (const ApiException& e) {
@@ -35,8 +35,8 @@ QCoro::Task<bool> TodoSync::_pushList(RepositoryPtr repository, ListRecordPtr re
     co_return co_await _listFailed(repository, record, *refusal);
 }
 
-QCoro::Task<bool> TodoSync::_pushListAnswer(RepositoryPtr repository, ListRecordPtr record) {
-    const Alive alive(this);
+QCoro::Task<bool> SyncPusher::_pushListAnswer(RepositoryPtr repository, ListRecordPtr record) {
+    const SyncAlive alive = _hooks.alive();
     const QString sentName = record->name();
     if (record->isCreation()) {
         const TodoList list = co_await repository->createList(sentName, *record->clientId());
@@ -52,21 +52,21 @@ QCoro::Task<bool> TodoSync::_pushListAnswer(RepositoryPtr repository, ListRecord
         }
         _renamed(record, sentName, list);
     }
-    _persist();
-    _notifyChanged();
+    _hooks.persist();
+    _hooks.notifyChanged();
     co_return true;
 }
 
-QCoro::Task<bool> TodoSync::_listFailed(RepositoryPtr repository, ListRecordPtr record,
-                                        ApiException error) {
-    const Alive alive(this);
+QCoro::Task<bool> SyncPusher::_listFailed(RepositoryPtr repository, ListRecordPtr record,
+                                          ApiException error) {
+    const SyncAlive alive = _hooks.alive();
     const int status = error.statusCode();
     if (isRefusal(status)) {
         _refuseList(record, error, std::nullopt);
         co_return true;
     }
     if (status != 409) {
-        _stopped(error);
+        _hooks.stopped(error);
         co_return false;
     }
     // Someone else changed the list first: take its present state.
@@ -84,8 +84,8 @@ QCoro::Task<bool> TodoSync::_listFailed(RepositoryPtr repository, ListRecordPtr 
     co_return true;
 }
 
-void TodoSync::_renamed(const ListRecordPtr& record, const QString& sentName,
-                        const TodoList& list) {
+void SyncPusher::_renamed(const ListRecordPtr& record, const QString& sentName,
+                          const TodoList& list) {
     _state.putList(list);
     if (record->name() == sentName) {
         if (_state.listRecordAt(record->listId()) == record) {
@@ -94,11 +94,11 @@ void TodoSync::_renamed(const ListRecordPtr& record, const QString& sentName,
     } else {
         // Renamed again while on its way: the newer name goes in the next pass.
         record->setBaseVersion(list.version());
-        _again = true;
+        _hooks.again();
     }
 }
 
-void TodoSync::_listMade(const ListRecordPtr& record, const TodoList& list) {
+void SyncPusher::_listMade(const ListRecordPtr& record, const TodoList& list) {
     const QString localId = record->listId();
     _state.putList(list);
     _state.listMade(localId, list.id());
@@ -107,12 +107,12 @@ void TodoSync::_listMade(const ListRecordPtr& record, const TodoList& list) {
         _state.listRecords().insert(
             list.id(),
             std::make_shared<ListRecord>(list.id(), record->name(), std::nullopt, list.version()));
-        _again = true;
+        _hooks.again();
     }
     _moveRecords(localId, list.id());
 }
 
-void TodoSync::_moveRecords(const QString& from, const QString& to) {
+void SyncPusher::_moveRecords(const QString& from, const QString& to) {
     QList<RecordPtr> moving;
     _state.records().forEach([&from, &moving](const TaskKey&, const RecordPtr& record) {
         if (record->current().listId() == from) {
@@ -126,96 +126,33 @@ void TodoSync::_moveRecords(const QString& from, const QString& to) {
     }
 }
 
-void TodoSync::_refuseList(const ListRecordPtr& record, const ApiException& error,
-                           const std::optional<QString>& serverName) {
+void SyncPusher::_refuseList(const ListRecordPtr& record, const ApiException& error,
+                             const std::optional<QString>& serverName) {
     _state.listRecords().remove(record->listId());
     if (record->isCreation()) {
         _listRefused(record, error);
     } else if (serverName) {
         if (*serverName != record->name()) {
-            _raiseNotice(tr("%1 was changed on another device, so your rename to %2 was not saved.")
-                             .arg(quoted(*serverName), quoted(record->name())));
+            _hooks.raiseNotice(
+                tr("%1 was changed on another device, so your rename to %2 was not saved.")
+                    .arg(quoted(*serverName), quoted(record->name())));
         }
     } else {
-        _raiseNotice(
+        _hooks.raiseNotice(
             tr("Could not rename the list to %1: %2").arg(quoted(record->name()), error.message()));
     }
-    _persist();
-    _notifyChanged();
+    _hooks.persist();
+    _hooks.notifyChanged();
 }
 
-void TodoSync::_listRefused(const ListRecordPtr& record, const ApiException& error) {
-    if (_defaultListId) {
-        _moveRecords(record->listId(), *_defaultListId);
+void SyncPusher::_listRefused(const ListRecordPtr& record, const ApiException& error) {
+    if (const std::optional<QString> defaultListId = _hooks.defaultListId()) {
+        _moveRecords(record->listId(), *defaultListId);
     } else {
         _state.dropList(record->listId());
     }
-    _raiseNotice(
+    _hooks.raiseNotice(
         tr("Could not create the list %1: %2").arg(quoted(record->name()), error.message()));
-}
-
-void TodoSync::_lostList(const QString& id) {
-    const std::optional<TodoList> shown = list(id);
-    const bool pending = _state.hasRecordIn(id) || _state.listRecords().contains(id);
-    _state.listRecords().remove(id);
-    _state.dropList(id);
-    if (!pending) {
-        return;
-    }
-    _raiseNotice(shown ? tr("You no longer have the list %1, so your unsent changes to it were not "
-                            "saved.")
-                             .arg(quoted(shown->name()))
-                       : tr("You no longer have the list, so your unsent changes to it were not "
-                            "saved."));
-}
-
-QCoro::Task<bool> TodoSync::_pushPreferences(RepositoryPtr repository) {
-    if (_preferencePatch.empty()) {
-        co_return true;
-    }
-    const Alive alive(this);
-    const Json patch = _preferencePatch;
-    std::optional<ApiException> refusal;
-    try {
-        const Json answer = co_await repository->updatePreferences(patch);
-        if (!alive.open()) {
-            co_return false;
-        }
-        _preferences = answer;
-        if (_preferencePatch == patch) {
-            _preferencePatch = Json::object();
-        } else {
-            _again = true;
-        }
-    } catch (const TimeoutException&) {
-        if (alive) {
-            _offline = true;
-        }
-        co_return false;
-    } catch (const ApiException& e) {
-        refusal = e;
-    }
-    if (!alive.open() || (refusal && !_preferencesRefused(*refusal))) {
-        co_return false;
-    }
-    _persist();
-    _notifyChanged();
-    co_return true;
-}
-
-// Gives false when the refusal stops the push (no answer, or a failure of the server).
-bool TodoSync::_preferencesRefused(const ApiException& error) {
-    const int status = error.statusCode();
-    if (status == 400) {
-        _preferencePatch = Json::object();
-        _raiseNotice(tr("Could not save your settings: %1").arg(error.message()));
-        return true;
-    }
-    if (status == 404) {
-        return true;
-    }
-    _stopped(error);
-    return false;
 }
 
 }  // namespace velmora
