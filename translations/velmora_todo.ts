@@ -268,7 +268,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>SyncPuller</name>
     <message>
-        <location filename="../todo/features/offline/sync_puller.cpp" line="+198"/>
+        <location filename="../todo/features/offline/sync_puller.cpp" line="+186"/>
         <source> was also checked off on another device, so its next occurrence is back though you deleted it.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -286,7 +286,7 @@ To-do lists grouped by urgency, synced between devices.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../todo/features/offline/sync_pusher_lists.cpp" line="+137"/>
+        <location filename="../todo/features/offline/sync_pusher_lists.cpp" line="+120"/>
         <source>%1 was changed on another device, so your rename to %2 was not saved.</source>
         <translation type="unfinished"></translation>
     </message>

@@ -14,7 +14,7 @@ SyncPusher::SyncPusher(SyncState& state, Json& preferences, Json& preferencePatc
 
 QCoro::Task<bool> SyncPusher::push(RepositoryPtr repository) {
     const SyncAlive alive = _hooks.alive();
-    const SharedSequence<ListRecordPtr> listRecords = _state.listRecords().values();
+    const SharedSequence<ListRecordPtr> listRecords = _state.listRecordsInOrder();
     for (const ListRecordPtr& record : listRecords) {
         // A list deleted while an earlier record was on its way is not made again.
         if (_state.listRecordAt(record->listId()) != record) {

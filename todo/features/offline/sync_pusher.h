@@ -92,7 +92,6 @@ private:
                                   ApiException error);
     void _renamed(const ListRecordPtr& record, const QString& sentName, const TodoList& list);
     void _listMade(const ListRecordPtr& record, const TodoList& list);
-    void _moveRecords(const QString& from, const QString& to);
     void _refuseList(const ListRecordPtr& record, const ApiException& error,
                      const std::optional<QString>& serverName);
     void _listRefused(const ListRecordPtr& record, const ApiException& error);

@@ -88,9 +88,7 @@ void SyncPusher::_renamed(const ListRecordPtr& record, const QString& sentName,
                           const TodoList& list) {
     _state.putList(list);
     if (record->name() == sentName) {
-        if (_state.listRecordAt(record->listId()) == record) {
-            _state.listRecords().remove(record->listId());
-        }
+        _state.removeListRecord(record);
     } else {
         // Renamed again while on its way: the newer name goes in the next pass.
         record->setBaseVersion(list.version());
@@ -102,33 +100,18 @@ void SyncPusher::_listMade(const ListRecordPtr& record, const TodoList& list) {
     const QString localId = record->listId();
     _state.putList(list);
     _state.listMade(localId, list.id());
-    _state.listRecords().remove(localId);
+    _state.removeListRecordAt(localId);
     if (record->name() != list.name()) {
-        _state.listRecords().insert(
-            list.id(),
+        _state.addListRecord(
             std::make_shared<ListRecord>(list.id(), record->name(), std::nullopt, list.version()));
         _hooks.again();
     }
-    _moveRecords(localId, list.id());
-}
-
-void SyncPusher::_moveRecords(const QString& from, const QString& to) {
-    QList<RecordPtr> moving;
-    _state.records().forEach([&from, &moving](const TaskKey&, const RecordPtr& record) {
-        if (record->current().listId() == from) {
-            moving.append(record);
-        }
-    });
-    for (const RecordPtr& record : moving) {
-        _state.records().remove(record->key());
-        record->setCurrent(withListId(record->current(), to));
-        _state.add(record);
-    }
+    _state.moveRecords(localId, list.id());
 }
 
 void SyncPusher::_refuseList(const ListRecordPtr& record, const ApiException& error,
                              const std::optional<QString>& serverName) {
-    _state.listRecords().remove(record->listId());
+    _state.removeListRecordAt(record->listId());
     if (record->isCreation()) {
         _listRefused(record, error);
     } else if (serverName) {
@@ -147,7 +130,7 @@ void SyncPusher::_refuseList(const ListRecordPtr& record, const ApiException& er
 
 void SyncPusher::_listRefused(const ListRecordPtr& record, const ApiException& error) {
     if (const std::optional<QString> defaultListId = _hooks.defaultListId()) {
-        _moveRecords(record->listId(), *defaultListId);
+        _state.moveRecords(record->listId(), *defaultListId);
     } else {
         _state.dropList(record->listId());
     }

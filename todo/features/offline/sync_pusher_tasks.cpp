@@ -143,7 +143,7 @@ QCoro::Task<bool> SyncPusher::_pushTasks(RepositoryPtr repository) {
 // The records of lists the server knows, in the records' order, planned by BatchPlanner.
 SyncPusher::Batch SyncPusher::_nextBatch(const RecordSet& done, const RecordSet& alone) const {
     QList<RecordPtr> waiting;
-    _state.records().forEach([&](const TaskKey&, const RecordPtr& record) {
+    _state.forEachRecord([&](const RecordPtr& record) {
         if (!_state.isUnmade(record->current().listId())) {
             waiting.append(record);
         }
@@ -212,9 +212,9 @@ void SyncPusher::_resolve(const ApiException& error) {
         qCDebug(lcSync).noquote() << tracedDevice(&_state) << "conflict" << key.text()
                                   << QString::fromStdString(current.dump());
         if (current.is_null()) {
-            _state.serverTasks().remove(key);
+            _state.removeServerTask(key);
             if (record && record->base()) {
-                _state.records().remove(key);
+                _state.removeRecordAt(key);
                 _hooks.raiseNotice(quoted(record->current().name()) +
                                    tr(" no longer exists, so your change to it was not saved."));
             }

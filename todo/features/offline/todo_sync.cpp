@@ -104,8 +104,8 @@ void TodoSync::_raiseNotice(const QString& text) {
 
 void TodoSync::_lostList(const QString& id) {
     const std::optional<TodoList> shown = list(id);
-    const bool pending = _state.hasRecordIn(id) || _state.listRecords().contains(id);
-    _state.listRecords().remove(id);
+    const bool pending = _state.hasRecordIn(id) || _state.listRecordAt(id) != nullptr;
+    _state.removeListRecordAt(id);
     _state.dropList(id);
     if (!pending) {
         return;

@@ -133,9 +133,8 @@ SyncActivity TodoSync::activity() const {
 
 bool TodoSync::_anySent() const {
     bool found = false;
-    _state.records().forEach([&found](const TaskKey&, const RecordPtr& record) {
-        found = found || record->sent().has_value();
-    });
+    _state.forEachRecord(
+        [&found](const RecordPtr& record) { found = found || record->sent().has_value(); });
     return found;
 }
 
