@@ -281,12 +281,12 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>SyncPusher</name>
     <message>
-        <location filename="../todo/features/offline/sync_pusher.cpp" line="+74"/>
+        <location filename="../todo/features/offline/sync_pusher.cpp" line="+77"/>
         <source>Could not save your settings: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../todo/features/offline/sync_pusher_lists.cpp" line="+120"/>
+        <location filename="../todo/features/offline/sync_pusher_lists.cpp" line="+123"/>
         <source>%1 was changed on another device, so your rename to %2 was not saved.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -301,7 +301,7 @@ To-do lists grouped by urgency, synced between devices.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../todo/features/offline/sync_pusher_tasks.cpp" line="+219"/>
+        <location filename="../todo/features/offline/sync_pusher_tasks.cpp" line="+227"/>
         <source> no longer exists, so your change to it was not saved.</source>
         <translation type="unfinished"></translation>
     </message>

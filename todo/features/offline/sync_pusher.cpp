@@ -2,6 +2,7 @@
 #include "todo/features/offline/sync_pusher.h"
 
 #include "core/api/api_exception.h"
+#include "todo/features/offline/failure_kind.h"
 #include "todo/features/todo_api/todo_repository.h"
 
 namespace velmora {
@@ -66,16 +67,19 @@ QCoro::Task<bool> SyncPusher::_pushPreferences(RepositoryPtr repository) {
     co_return true;
 }
 
-// Gives false when the refusal stops the push (no answer, or a failure of the server).
+// Gives false when the failure stops the push (no answer, a failure of the server, or a refusal
+// that says nothing about the patch).
 bool SyncPusher::_preferencesRefused(const ApiException& error) {
-    const int status = error.statusCode();
-    if (status == 400) {
-        _preferencePatch = Json::object();
-        _hooks.raiseNotice(tr("Could not save your settings: %1").arg(error.message()));
-        return true;
-    }
-    if (status == 404) {
-        return true;
+    if (failureKind(error) == FailureKind::Refused) {
+        const int status = error.statusCode();
+        if (status == 400) {
+            _preferencePatch = Json::object();
+            _hooks.raiseNotice(tr("Could not save your settings: %1").arg(error.message()));
+            return true;
+        }
+        if (status == 404) {
+            return true;
+        }
     }
     _hooks.stopped(error);
     return false;

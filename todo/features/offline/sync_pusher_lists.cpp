@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/api/api_exception.h"
+#include "todo/features/offline/failure_kind.h"
 #include "todo/features/offline/quoted.h"
 #include "todo/features/offline/sync_pusher.h"
 #include "todo/features/offline/task_copies.h"
@@ -9,7 +10,9 @@ namespace velmora {
 
 namespace {
 
-bool isRefusal(int status) {
+// Of the server's refusals, those of the list as sent.
+bool refusesList(const ApiException& error) {
+    const int status = error.statusCode();
     return status == 400 || status == 403 || status == 404;
 }
 
@@ -60,12 +63,12 @@ QCoro::Task<bool> SyncPusher::_pushListAnswer(RepositoryPtr repository, ListReco
 QCoro::Task<bool> SyncPusher::_listFailed(RepositoryPtr repository, ListRecordPtr record,
                                           ApiException error) {
     const SyncAlive alive = _hooks.alive();
-    const int status = error.statusCode();
-    if (isRefusal(status)) {
+    const bool refused = failureKind(error) == FailureKind::Refused;
+    if (refused && refusesList(error)) {
         _refuseList(record, error, std::nullopt);
         co_return true;
     }
-    if (status != 409) {
+    if (!refused || error.statusCode() != 409) {
         _hooks.stopped(error);
         co_return false;
     }

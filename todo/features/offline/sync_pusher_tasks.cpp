@@ -5,6 +5,7 @@
 
 #include "core/api/api_exception.h"
 #include "core/base/json_reader.h"
+#include "todo/features/offline/failure_kind.h"
 #include "todo/features/offline/merge_rules.h"
 #include "todo/features/offline/quoted.h"
 #include "todo/features/offline/sent_marks.h"
@@ -18,6 +19,11 @@ namespace velmora {
 namespace {
 
 constexpr int kConflictRetries = 5;
+
+// Of the server's refusals, those of the tasks as sent.
+bool refusesTasks(const ApiException& error) {
+    return error.statusCode() == 400 || error.statusCode() == 403;
+}
 
 }  // namespace
 
@@ -104,27 +110,29 @@ QCoro::Task<bool> SyncPusher::_pushTasks(RepositoryPtr repository) {
         }
         if (refusal) {
             const ApiException& error = *refusal;
-            const int status = error.statusCode();
-            if (error.code() == QLatin1String(ApiException::todoConflictCode) &&
-                conflicts < kConflictRetries) {
+            const bool refused = failureKind(error) == FailureKind::Refused;
+            const bool conflict = error.code() == QLatin1String(ApiException::todoConflictCode);
+            if (refused && conflict && conflicts < kConflictRetries) {
                 _clearSent(batch.records);
                 _forgetUnanswered(batch.records);
                 _resolve(error);
                 ++conflicts;
-            } else if (error.code() == QLatin1String(ApiException::todoListNotFoundCode)) {
+            } else if (refused &&
+                       error.code() == QLatin1String(ApiException::todoListNotFoundCode)) {
                 _hooks.lostList(batch.records.first()->current().listId());
-            } else if (batch.packed && (status == 400 || status == 403)) {
-                _clearSent(batch.records);
-                for (const RecordPtr& record : batch.records) {
-                    alone.insert(record);
+            } else if (refused && refusesTasks(error)) {
+                if (batch.packed) {
+                    _clearSent(batch.records);
+                    for (const RecordPtr& record : batch.records) {
+                        alone.insert(record);
+                    }
+                } else {
+                    _drop(batch.records, error);
                 }
-            } else if (status == 400 || status == 403) {
-                _drop(batch.records, error);
             } else {
                 // No answer, or one that says nothing about the tasks: the marks stay, so the
                 // next run asks the server what it took before sending again. A conflict says
                 // it took nothing.
-                const bool conflict = error.code() == QLatin1String(ApiException::todoConflictCode);
                 if (conflict) {
                     _clearSent(batch.records);
                 }

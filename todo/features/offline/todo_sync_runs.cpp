@@ -5,6 +5,7 @@
 #include "core/async/detach.h"
 #include "core/async/run_end.h"
 #include "core/base/errors.h"
+#include "todo/features/offline/failure_kind.h"
 #include "todo/features/offline/sync_log.h"
 #include "todo/features/offline/todo_sync.h"
 #include "todo/features/todo_api/todo_repository.h"
@@ -121,7 +122,7 @@ void TodoSync::_endRun(bool ok) {
 }
 
 void TodoSync::_stopped(const ApiException& error) {
-    _offline = error.statusCode() == 0;
+    _offline = failureKind(error) == FailureKind::Offline;
     if (!_offline) {
         _runFailure = error.message();
     }
