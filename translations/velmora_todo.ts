@@ -268,13 +268,46 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>SyncPuller</name>
     <message>
-        <location filename="../todo/features/offline/sync_puller.cpp" line="+198"/>
+        <location filename="../todo/features/offline/sync_puller.cpp" line="+186"/>
         <source> was also checked off on another device, so its next occurrence is back though you deleted it.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+5"/>
         <source> was also changed on another device, so some of your changes to it were not saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SyncPusher</name>
+    <message>
+        <location filename="../todo/features/offline/sync_pusher.cpp" line="+77"/>
+        <source>Could not save your settings: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../todo/features/offline/sync_pusher_lists.cpp" line="+123"/>
+        <source>%1 was changed on another device, so your rename to %2 was not saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Could not rename the list to %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Could not create the list %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../todo/features/offline/sync_pusher_tasks.cpp" line="+227"/>
+        <source> no longer exists, so your change to it was not saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Could not save %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1913,7 +1946,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::TodoSync</name>
     <message>
-        <location filename="../todo/features/offline/todo_sync.h" line="+62"/>
+        <location filename="../todo/features/offline/todo_sync.h" line="+60"/>
         <source>Could not save on this device. Recent changes may be lost if the app closes.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1928,43 +1961,13 @@ To-do lists grouped by urgency, synced between devices.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../todo/features/offline/todo_sync_push.cpp" line="+225"/>
-        <source> no longer exists, so your change to it was not saved.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+17"/>
-        <source>Could not save %1: %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../todo/features/offline/todo_sync_push_lists.cpp" line="+136"/>
-        <source>%1 was changed on another device, so your rename to %2 was not saved.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+5"/>
-        <source>Could not rename the list to %1: %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+13"/>
-        <source>Could not create the list %1: %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+11"/>
+        <location filename="../todo/features/offline/todo_sync.cpp" line="+113"/>
         <source>You no longer have the list %1, so your unsent changes to it were not saved.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+3"/>
         <source>You no longer have the list, so your unsent changes to it were not saved.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+43"/>
-        <source>Could not save your settings: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -31,13 +31,11 @@ void SyncPuller::merge(const TodoChanges& changes, int historyDays) {
     if (changes.full()) {
         _mergeFull(changes);
     } else {
-        if (!_state.lists()) {
-            _state.lists().emplace();
-        }
+        _state.markLoaded();
         _mergeRemovedLists(changes);
     }
     for (const TodoList& list : changes.lists()) {
-        _state.lists()->insert(list.id(), list);
+        _state.putList(list);
     }
     qCDebug(lcSync).noquote() << tracedDevice(&_state) << "pull"
                               << (changes.full() ? "full" : "since") << changes.version()
@@ -63,7 +61,7 @@ void SyncPuller::merge(const TodoChanges& changes, int historyDays) {
 // answer lacks is settled by the next send.
 void SyncPuller::_takeSent(const TodoChanges& changes) {
     std::map<quint64, QList<RecordPtr>> batches;
-    _state.records().forEach([&batches](const TaskKey&, const RecordPtr& record) {
+    _state.forEachRecord([&batches](const RecordPtr& record) {
         if (record->sent()) {
             batches[record->sentBatch()].append(record);
         }
@@ -121,18 +119,16 @@ void SyncPuller::_mergeFull(const TodoChanges& changes) {
     for (const TodoList& list : changes.lists()) {
         answered.insert(list.id());
     }
-    QStringList known = _state.lists() ? _state.lists()->keys() : QStringList();
-    _state.records().forEach([&known](const TaskKey&, const RecordPtr& record) {
-        known.append(record->current().listId());
-    });
+    QStringList known = _state.listIds();
+    _state.forEachRecord(
+        [&known](const RecordPtr& record) { known.append(record->current().listId()); });
     known.removeDuplicates();
     for (const QString& id : known) {
         if (!answered.contains(id) && !id.startsWith(QLatin1String("local:"))) {
             _hooks.lostList(id);
         }
     }
-    _state.lists().emplace();
-    _state.serverTasks().clear();
+    _state.forgetServer();
 }
 
 void SyncPuller::_mergeRemovedLists(const TodoChanges& changes) {
@@ -144,15 +140,7 @@ void SyncPuller::_mergeRemovedLists(const TodoChanges& changes) {
             continue;
         }
         // The answer's tasks bring the list's tasks anew.
-        QList<TaskKey> keys;
-        _state.serverTasks().forEach([&id, &keys](const TaskKey& key, const Task& task) {
-            if (task.listId() == id) {
-                keys.append(key);
-            }
-        });
-        for (const TaskKey& key : keys) {
-            _state.serverTasks().remove(key);
-        }
+        _state.removeServerTasksIn(id);
     }
 }
 
@@ -212,7 +200,7 @@ void SyncPuller::rebase(const RecordPtr& record, const Task& task) {
 }
 
 void SyncPuller::_renumber(const RecordPtr& record) {
-    _state.records().remove(record->key());
+    _state.removeRecordAt(record->key());
     const Task& old = record->current();
     const QString listId = old.listId();
     const qint64 oldId = old.created();
@@ -222,7 +210,7 @@ void SyncPuller::_renumber(const RecordPtr& record) {
                                             record->fromGuest()));
     // Only links made here follow the task; a link the server's version already has points at
     // the server's task under the old id (a follow-up made elsewhere, say).
-    _state.records().forEach([&](const TaskKey&, const RecordPtr& other) {
+    _state.forEachRecord([&](const RecordPtr& other) {
         const Task& task = other->current();
         const std::optional<Task>& base = other->base();
         const bool prev = task.prev() == oldId && !(base && base->prev() == oldId);
@@ -252,7 +240,7 @@ void SyncPuller::_dropFollowers(const Task& task) {
     while (removed) {
         removed = false;
         QList<RecordPtr> followers;
-        _state.records().forEach([&](const TaskKey&, const RecordPtr& record) {
+        _state.forEachRecord([&](const RecordPtr& record) {
             const Task& current = record->current();
             if (!record->base() && current.listId() == task.listId() && current.prev() &&
                 chain.contains(*current.prev())) {
@@ -273,7 +261,7 @@ void SyncPuller::_dropFollowers(const Task& task) {
 // copy is kept to recognise it by, and a change it could overwrite stays pending to be sent.
 void SyncPuller::settleUnanswered() {
     QList<RecordPtr> settled;
-    _state.records().forEach([this, &settled](const TaskKey&, const RecordPtr& record) {
+    _state.forEachRecord([this, &settled](const RecordPtr& record) {
         record->makeSentLate();
         const Task& current = record->current();
         const bool noChange =

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "todo/features/offline/sync_state.h"
 
+#include "todo/features/offline/task_copies.h"
 #include "todo/features/offline/task_key.h"
 
 namespace velmora {
@@ -124,6 +125,41 @@ bool SyncState::holds(const TaskKey& key) const {
     return _serverTasks.contains(key) || _records.contains(key);
 }
 
+QStringList SyncState::listIds() const {
+    return _lists ? _lists->keys() : QStringList();
+}
+
+const TodoList* SyncState::serverList(const QString& id) const {
+    return _lists ? _lists->find(id) : nullptr;
+}
+
+void SyncState::restore(const CacheSnapshot& snapshot, TaskTable serverTasks) {
+    _lists.emplace();
+    for (const TodoList& list : snapshot.lists()) {
+        _lists->insert(list.id(), list);
+    }
+    _serverTasks = std::move(serverTasks);
+    _records.clear();
+    for (const TaskRecord& record : snapshot.records()) {
+        add(std::make_shared<TaskRecord>(record));
+    }
+    _listRecords.clear();
+    for (const ListRecord& record : snapshot.listRecords()) {
+        addListRecord(std::make_shared<ListRecord>(record));
+    }
+}
+
+void SyncState::markLoaded() {
+    if (!_lists) {
+        _lists.emplace();
+    }
+}
+
+void SyncState::forgetServer() {
+    _lists.emplace();
+    _serverTasks.clear();
+}
+
 void SyncState::add(RecordPtr record) {
     const TaskKey key = record->key();
     _records.insert(key, std::move(record));
@@ -136,6 +172,24 @@ void SyncState::removeRecord(const RecordPtr& record) {
     }
 }
 
+void SyncState::removeRecordAt(const TaskKey& key) {
+    _records.remove(key);
+}
+
+void SyncState::moveRecords(const QString& fromListId, const QString& toListId) {
+    QList<RecordPtr> moving;
+    forEachRecord([&fromListId, &moving](const RecordPtr& record) {
+        if (record->current().listId() == fromListId) {
+            moving.append(record);
+        }
+    });
+    for (const RecordPtr& record : moving) {
+        _records.remove(record->key());
+        record->setCurrent(withListId(record->current(), toListId));
+        add(record);
+    }
+}
+
 void SyncState::putServer(const Task& task) {
     const TaskKey key = taskKey(task.listId(), task.created());
     if (task.deleted()) {
@@ -143,6 +197,37 @@ void SyncState::putServer(const Task& task) {
     } else {
         _serverTasks.insert(key, task);
     }
+}
+
+void SyncState::removeServerTask(const TaskKey& key) {
+    _serverTasks.remove(key);
+}
+
+void SyncState::removeServerTasksIn(const QString& listId) {
+    QList<TaskKey> keys;
+    _serverTasks.forEach([&listId, &keys](const TaskKey& key, const Task& task) {
+        if (task.listId() == listId) {
+            keys.append(key);
+        }
+    });
+    for (const TaskKey& key : keys) {
+        _serverTasks.remove(key);
+    }
+}
+
+void SyncState::addListRecord(ListRecordPtr record) {
+    const QString id = record->listId();
+    _listRecords.insert(id, std::move(record));
+}
+
+void SyncState::removeListRecord(const ListRecordPtr& record) {
+    if (listRecordAt(record->listId()) == record) {
+        _listRecords.remove(record->listId());
+    }
+}
+
+void SyncState::removeListRecordAt(const QString& id) {
+    _listRecords.remove(id);
 }
 
 void SyncState::putList(const TodoList& list) {
@@ -155,15 +240,7 @@ void SyncState::dropList(const QString& id) {
     if (_lists) {
         _lists->remove(id);
     }
-    QList<TaskKey> serverKeys;
-    _serverTasks.forEach([&id, &serverKeys](const TaskKey& key, const Task& task) {
-        if (task.listId() == id) {
-            serverKeys.append(key);
-        }
-    });
-    for (const TaskKey& key : serverKeys) {
-        _serverTasks.remove(key);
-    }
+    removeServerTasksIn(id);
     QList<TaskKey> recordKeys;
     _records.forEach([&id, &recordKeys](const TaskKey& key, const RecordPtr& record) {
         if (record->current().listId() == id) {

@@ -5,10 +5,12 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
 
+#include "todo/features/offline/cache_snapshot.h"
 #include "todo/features/offline/list_record.h"
 #include "todo/features/offline/ordered_map.h"
 #include "todo/features/offline/task_key.h"
@@ -61,24 +63,61 @@ public:
     bool isUnmade(const QString& id) const;
     /// A server task or a record is stored under `key`.
     bool holds(const TaskKey& key) const;
+    /// The ids of the server's lists in their order; none while not loaded.
+    QStringList listIds() const;
+    /// The server's version of the list, or null; valid until the lists change.
+    const TodoList* serverList(const QString& id) const;
+    /// `visit(record)` for every pending task record in order. The records must not change
+    /// meanwhile.
+    template <class Visit>
+    void forEachRecord(Visit&& visit) const {
+        _records.forEach([&visit](const TaskKey&, const RecordPtr& record) { visit(record); });
+    }
+    /// The pending list records in order; a copy that later changes do not reach.
+    const SharedSequence<ListRecordPtr>& listRecordsInOrder() const {
+        return _listRecords.values();
+    }
+    /// The server's version of every task, tombstones excluded.
+    const TaskTable& serverTasks() const { return _serverTasks; }
 
-    // The stores themselves, for the engine's steps that rework them.
+    // The stores themselves: the engine reads them for its snapshot and counts and changes them
+    // only through the operations below; tests that build a state by hand change them directly.
     std::optional<OrderedMap<TodoList>>& lists() { return _lists; }
     const std::optional<OrderedMap<TodoList>>& lists() const { return _lists; }
-    /// The server's version of every task, tombstones excluded.
-    TaskTable& serverTasks() { return _serverTasks; }
-    const TaskTable& serverTasks() const { return _serverTasks; }
     OrderedMap<RecordPtr, TaskKey>& records() { return _records; }
     const OrderedMap<RecordPtr, TaskKey>& records() const { return _records; }
     OrderedMap<ListRecordPtr>& listRecords() { return _listRecords; }
     const OrderedMap<ListRecordPtr>& listRecords() const { return _listRecords; }
 
+    /// Takes the lists and records of a stored snapshot and its server tasks, already keyed, in
+    /// place of everything held; the ids the server gave to lists made here stay.
+    void restore(const CacheSnapshot& snapshot, TaskTable serverTasks);
+    /// From now on the lists count as loaded, with those known so far.
+    void markLoaded();
+    /// Forgets the server's lists and tasks; the lists stay loaded, with none.
+    void forgetServer();
+
     /// Stores the record under its key, replacing any there.
     void add(RecordPtr record);
     /// Removes the record only while it is the one stored under its key.
     void removeRecord(const RecordPtr& record);
+    /// Removes whatever record is stored under `key`.
+    void removeRecordAt(const TaskKey& key);
+    /// Moves the task records of one list into another, each to the end of the order.
+    void moveRecords(const QString& fromListId, const QString& toListId);
     /// Keeps the server's version of a task; a deleted one is forgotten.
     void putServer(const Task& task);
+    /// Forgets the server's version of the task under `key`.
+    void removeServerTask(const TaskKey& key);
+    /// Forgets the server's versions of the tasks of a list.
+    void removeServerTasksIn(const QString& listId);
+
+    /// Stores the list record under its list's id, replacing any there.
+    void addListRecord(ListRecordPtr record);
+    /// Removes the list record only while it is the one stored under its list's id.
+    void removeListRecord(const ListRecordPtr& record);
+    /// Removes whatever list record is stored under `id`.
+    void removeListRecordAt(const QString& id);
     /// Keeps the server's version of a list once the lists are loaded.
     void putList(const TodoList& list);
     /// Forgets the list with its server tasks and task records.

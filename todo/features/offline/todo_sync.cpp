@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 
 #include "core/async/detach.h"
+#include "todo/features/offline/quoted.h"
 #include "todo/features/offline/task_key.h"
 
 namespace velmora {
@@ -28,6 +29,18 @@ TodoSync::TodoSync(std::shared_ptr<TodoRepository> repository, std::shared_ptr<C
       _puller(_state, {[this](const QString& listId) { return _newId(listId); },
                        [this](const QString& text) { _raiseNotice(text); },
                        [this](const QString& listId) { _lostList(listId); }}),
+      _pusher(_state, _preferences, _preferencePatch,
+              {.alive = [this] { return Alive(this); },
+               .persist = [this] { return _persist(); },
+               .notifyChanged = [this] { _notifyChanged(); },
+               .raiseNotice = [this](const QString& text) { _raiseNotice(text); },
+               .lostList = [this](const QString& listId) { _lostList(listId); },
+               .rebase = [this](const RecordPtr& record,
+                                const Task& task) { _puller.rebase(record, task); },
+               .defaultListId = [this] { return _defaultListId; },
+               .timedOut = [this] { _offline = true; },
+               .stopped = [this](const ApiException& error) { _stopped(error); },
+               .again = [this] { _again = true; }}),
       _writer(_store),
       _scheduler(interval, _repository != nullptr, std::move(timer), _clock,
                  [this] { detach(sync()); }) {}
@@ -87,6 +100,21 @@ void TodoSync::_raiseNotice(const QString& text) {
         shown.append(QStringLiteral("…and %1 more.").arg(_unseenNotices.size() - kShownNotices));
     }
     _notice = shown.join(QLatin1Char('\n'));
+}
+
+void TodoSync::_lostList(const QString& id) {
+    const std::optional<TodoList> shown = list(id);
+    const bool pending = _state.hasRecordIn(id) || _state.listRecordAt(id) != nullptr;
+    _state.removeListRecordAt(id);
+    _state.dropList(id);
+    if (!pending) {
+        return;
+    }
+    _raiseNotice(shown ? tr("You no longer have the list %1, so your unsent changes to it were not "
+                            "saved.")
+                             .arg(quoted(shown->name()))
+                       : tr("You no longer have the list, so your unsent changes to it were not "
+                            "saved."));
 }
 
 qint64 TodoSync::_newId(const QString& listId) {

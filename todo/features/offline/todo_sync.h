@@ -6,19 +6,16 @@
 #include <QFuture>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <unordered_set>
 
 #include "core/async/one_shot_timer.h"
 #include "core/async/run_end.h"
 #include "core/base/json.h"
-#include "todo/features/offline/batch_planner.h"
 #include "todo/features/offline/cache_snapshot.h"
 #include "todo/features/offline/cache_store.h"
 #include "todo/features/offline/list_record.h"
@@ -26,7 +23,9 @@
 #include "todo/features/offline/run_scheduler.h"
 #include "todo/features/offline/snapshot_writer.h"
 #include "todo/features/offline/sync_activity.h"
+#include "todo/features/offline/sync_alive.h"
 #include "todo/features/offline/sync_puller.h"
+#include "todo/features/offline/sync_pusher.h"
 #include "todo/features/offline/sync_state.h"
 #include "todo/features/offline/task_ids.h"
 #include "todo/features/offline/task_record.h"
@@ -37,7 +36,6 @@
 namespace velmora {
 
 class ApiException;
-class SentMarks;
 class TodoRepository;
 
 /// The in-memory store of one user's lists and tasks, and the engine that keeps it in step with
@@ -167,20 +165,11 @@ signals:
 private:
     using RecordPtr = SyncState::RecordPtr;
     using ListRecordPtr = SyncState::ListRecordPtr;
-    using RecordSet = std::unordered_set<RecordPtr>;
     using RepositoryPtr = std::shared_ptr<TodoRepository>;
-    using Batch = BatchPlanner::Batch;
-    /// Taken by a step before it waits: afterwards it tells whether the engine still exists,
-    /// and whether it is still open (neither destroyed nor closed).
-    class Alive {
-    public:
-        explicit Alive(TodoSync* engine) : _engine(engine) {}
-        explicit operator bool() const { return !_engine.isNull(); }
-        bool open() const { return _engine && !_engine->_closed; }
-
-    private:
-        QPointer<TodoSync> _engine;
-    };
+    /// What a step takes before it waits, to tell afterwards whether the engine was destroyed or
+    /// closed meanwhile.
+    using Alive = SyncAlive;
+    friend class SyncAlive;
 
     // Runs and timing.
     QCoro::Task<void> _runSync(RepositoryPtr repository, RunEnd<> done);
@@ -191,31 +180,11 @@ private:
     /// A step could not reach the server, or the server failed it: the run stops there.
     void _stopped(const ApiException& error);
 
-    // Pushing.
+    // Pushing; `_pusher` sends and takes the answers.
     QCoro::Task<bool> _push(RepositoryPtr repository);
-    QCoro::Task<bool> _pushTasks(RepositoryPtr repository);
-    Batch _nextBatch(const RecordSet& done, const RecordSet& alone) const;
-    void _markAhead(SentMarks& marks, const Batch& batch, const RecordSet& done,
-                    const RecordSet& alone) const;
-    void _confirm(const QList<RecordPtr>& batch, const QList<quint64>& revisions,
-                  const QList<Task>& answer);
-    void _clearSent(const QList<RecordPtr>& batch);
-    void _forgetUnanswered(const QList<RecordPtr>& batch);
-    void _resolve(const ApiException& error);
-    void _drop(const QList<RecordPtr>& batch, const ApiException& error);
-    QCoro::Task<bool> _pushList(RepositoryPtr repository, ListRecordPtr record);
-    QCoro::Task<bool> _pushListAnswer(RepositoryPtr repository, ListRecordPtr record);
-    QCoro::Task<bool> _listFailed(RepositoryPtr repository, ListRecordPtr record,
-                                  ApiException error);
-    void _renamed(const ListRecordPtr& record, const QString& sentName, const TodoList& list);
-    void _listMade(const ListRecordPtr& record, const TodoList& list);
-    void _moveRecords(const QString& from, const QString& to);
-    void _refuseList(const ListRecordPtr& record, const ApiException& error,
-                     const std::optional<QString>& serverName);
-    void _listRefused(const ListRecordPtr& record, const ApiException& error);
+    /// The user no longer has the list (a pull or a push said so): it goes with its pending
+    /// changes, and a notice tells of changes lost.
     void _lostList(const QString& id);
-    QCoro::Task<bool> _pushPreferences(RepositoryPtr repository);
-    bool _preferencesRefused(const ApiException& error);
 
     void _record(const QList<Task>& tasks, bool fromTombstone);
 
@@ -251,10 +220,9 @@ private:
     TaskIds _ids;
     SyncState _state;
     SyncPuller _puller;
-    // Records whose batch is on its way to the server in the current run.
-    RecordSet _unanswered;
     Json _preferences = Json::object();
     Json _preferencePatch = Json::object();
+    SyncPusher _pusher;
     std::optional<QString> _defaultListId;
     // A guest's data waiting to be taken into this account.
     std::optional<CacheSnapshot> _guestSnapshot;

@@ -68,8 +68,8 @@ void TodoSync::_record(const QList<Task>& tasks, bool fromTombstone) {
             const bool backToStart =
                 record->base() ? sameContent(*record->base(), task) : task.deleted();
             if (backToStart && !record->sent() && record->late().isEmpty() &&
-                !_unanswered.contains(record)) {
-                _state.records().remove(key);
+                !_pusher.isUnanswered(record)) {
+                _state.removeRecordAt(key);
             }
         }
         changed = true;
@@ -108,7 +108,7 @@ std::optional<QString> TodoSync::createList(const QString& name) {
     }
     const QString clientId = _newClientId();
     const QString id = QStringLiteral("local:") + clientId;
-    _state.listRecords().insert(id, std::make_shared<ListRecord>(id, trimmed, clientId, 0));
+    _state.addListRecord(std::make_shared<ListRecord>(id, trimmed, clientId, 0));
     _edited();
     return id;
 }
@@ -123,8 +123,8 @@ void TodoSync::renameList(const QString& listId, const QString& name) {
     if (const ListRecordPtr record = _state.listRecordAt(id)) {
         record->setName(trimmed);
     } else {
-        _state.listRecords().insert(
-            id, std::make_shared<ListRecord>(id, trimmed, std::nullopt, shown->version()));
+        _state.addListRecord(
+            std::make_shared<ListRecord>(id, trimmed, std::nullopt, shown->version()));
     }
     _edited();
 }

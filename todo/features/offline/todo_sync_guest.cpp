@@ -45,8 +45,7 @@ bool TodoSync::_adoptGuest() {
     QHash<TaskKey, qint64> newIds;
     for (const Task& task : taken) {
         const TaskKey key = taskKey(target, task.created());
-        if (!_state.serverTasks().contains(key) && !_state.records().contains(key) &&
-            !chosen.contains(task.created())) {
+        if (!_state.holds(key) && !chosen.contains(task.created())) {
             chosen.insert(task.created());
             continue;
         }

@@ -5,6 +5,7 @@
 #include "core/async/detach.h"
 #include "core/async/run_end.h"
 #include "core/base/errors.h"
+#include "todo/features/offline/failure_kind.h"
 #include "todo/features/offline/sync_log.h"
 #include "todo/features/offline/todo_sync.h"
 #include "todo/features/todo_api/todo_repository.h"
@@ -104,8 +105,12 @@ QCoro::Task<bool> TodoSync::_runPasses(RepositoryPtr repository) {
     co_return ok;
 }
 
+QCoro::Task<bool> TodoSync::_push(RepositoryPtr repository) {
+    return _pusher.push(std::move(repository));
+}
+
 void TodoSync::_endRun(bool ok) {
-    _unanswered.clear();
+    _pusher.runEnded();
     _running.reset();
     _syncing = false;
     if (_reached && !_runFailure && !_offline && !_closed) {
@@ -117,7 +122,7 @@ void TodoSync::_endRun(bool ok) {
 }
 
 void TodoSync::_stopped(const ApiException& error) {
-    _offline = error.statusCode() == 0;
+    _offline = failureKind(error) == FailureKind::Offline;
     if (!_offline) {
         _runFailure = error.message();
     }
@@ -129,9 +134,8 @@ SyncActivity TodoSync::activity() const {
 
 bool TodoSync::_anySent() const {
     bool found = false;
-    _state.records().forEach([&found](const TaskKey&, const RecordPtr& record) {
-        found = found || record->sent().has_value();
-    });
+    _state.forEachRecord(
+        [&found](const RecordPtr& record) { found = found || record->sent().has_value(); });
     return found;
 }
 

@@ -38,7 +38,7 @@ QCoro::Task<void> TodoSync::deleteList(QString listId) {
     }
     const QString id = currentListId(listId);
     if (!_state.isUnmade(id)) {
-        const TodoList* list = _state.lists() ? _state.lists()->find(id) : nullptr;
+        const TodoList* list = _state.serverList(id);
         if (!list) {
             co_return;
         }
@@ -47,7 +47,7 @@ QCoro::Task<void> TodoSync::deleteList(QString listId) {
             co_return;
         }
     }
-    _state.listRecords().remove(id);
+    _state.removeListRecordAt(id);
     _state.dropList(id);
     _edited();
 }

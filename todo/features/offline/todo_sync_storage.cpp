@@ -90,11 +90,10 @@ QCoro::Task<void> TodoSync::start() {
     }
     _reading = false;
     if (isGuest()) {
-        if (!_state.lists() || _state.lists()->isEmpty()) {
-            _state.lists().emplace();
-            _state.lists()->insert(QStringLiteral("local"),
-                                   TodoList(QStringLiteral("local"), QStringLiteral("Todo"),
-                                            QStringLiteral("owner"), 0));
+        if (_state.listIds().isEmpty()) {
+            _state.markLoaded();
+            _state.putList(TodoList(QStringLiteral("local"), QStringLiteral("Todo"),
+                                    QStringLiteral("owner"), 0));
             _defaultListId = QStringLiteral("local");
         }
         _notifyChanged();
@@ -130,25 +129,13 @@ void TodoSync::_restore(const CacheSnapshot& snapshot) {
 }
 
 void TodoSync::_restore(const CacheSnapshot& snapshot, TaskTable serverTasks) {
-    _state.lists().emplace();
-    for (const TodoList& list : snapshot.lists()) {
-        _state.lists()->insert(list.id(), list);
-    }
+    _state.restore(snapshot, std::move(serverTasks));
     if (isGuest()) {
         _guestOwner = snapshot.owner();
     }
     _defaultListId = snapshot.defaultListId();
     _preferences = snapshot.preferences();
     _preferencePatch = snapshot.preferencePatch();
-    _state.serverTasks() = std::move(serverTasks);
-    _state.records().clear();
-    for (const TaskRecord& record : snapshot.records()) {
-        _state.add(std::make_shared<TaskRecord>(record));
-    }
-    _state.listRecords().clear();
-    for (const ListRecord& record : snapshot.listRecords()) {
-        _state.listRecords().insert(record.listId(), std::make_shared<ListRecord>(record));
-    }
     _notifyChanged();
 }
 

@@ -5,12 +5,13 @@
 
 #include "core/api/api_exception.h"
 #include "core/base/json_reader.h"
+#include "todo/features/offline/failure_kind.h"
 #include "todo/features/offline/merge_rules.h"
 #include "todo/features/offline/quoted.h"
 #include "todo/features/offline/sent_marks.h"
 #include "todo/features/offline/sync_log.h"
+#include "todo/features/offline/sync_pusher.h"
 #include "todo/features/offline/task_key.h"
-#include "todo/features/offline/todo_sync.h"
 #include "todo/features/todo_api/todo_repository.h"
 
 namespace velmora {
@@ -19,30 +20,18 @@ namespace {
 
 constexpr int kConflictRetries = 5;
 
-}  // namespace
-
-QCoro::Task<bool> TodoSync::_push(RepositoryPtr repository) {
-    const Alive alive(this);
-    const SharedSequence<ListRecordPtr> listRecords = _state.listRecords().values();
-    for (const ListRecordPtr& record : listRecords) {
-        // A list deleted while an earlier record was on its way is not made again.
-        if (_state.listRecordAt(record->listId()) != record) {
-            continue;
-        }
-        const bool pushed = co_await _pushList(repository, record);
-        if (!alive || !pushed) {
-            co_return false;
-        }
-    }
-    const bool preferencesPushed = co_await _pushPreferences(repository);
-    if (!alive || !preferencesPushed) {
-        co_return false;
-    }
-    co_return co_await _pushTasks(repository);
+// Of the server's refusals, those of the tasks as sent.
+bool refusesTasks(const ApiException& error) {
+    return error.statusCode() == 400 || error.statusCode() == 403;
 }
 
-QCoro::Task<bool> TodoSync::_pushTasks(RepositoryPtr repository) {
-    const Alive alive(this);
+}  // namespace
+
+QCoro::Task<bool> SyncPusher::_pushTasks(RepositoryPtr repository) {
+    const SyncAlive alive = _hooks.alive();
+    // The trace names the engine by its state, whose address is kept here: a failure may come
+    // back after the engine, and this pusher with it, are gone.
+    const void* const device = &_state;
     RecordSet done;
     RecordSet alone;
     SentMarks marks;
@@ -52,19 +41,19 @@ QCoro::Task<bool> TodoSync::_pushTasks(RepositoryPtr repository) {
     // What a batch's answer changed is saved by the next write that marks batches as sent, or,
     // after the last batch, by a write of its own.
     bool unsaved = false;
-    while (!_closed) {
+    while (alive.open()) {
         const Batch batch = _nextBatch(done, alone);
         if (batch.records.isEmpty()) {
             marks.clearUnsent();
             if (unsaved) {
-                _persist();
+                _hooks.persist();
             }
             co_return true;
         }
         std::optional<QFuture<bool>> marked;
         if (!marks.covers(batch.records)) {
             _markAhead(marks, batch, done, alone);
-            marked = _persist();
+            marked = _hooks.persist();
         }
         marks.sending(batch.records);
         QList<quint64> revisions;
@@ -84,7 +73,7 @@ QCoro::Task<bool> TodoSync::_pushTasks(RepositoryPtr repository) {
         if (lcSync().isDebugEnabled()) {
             for (const RecordPtr& record : batch.records) {
                 qCDebug(lcSync).noquote()
-                    << tracedDevice(&_state) << "send batch" << record->sentBatch()
+                    << tracedDevice(device) << "send batch" << record->sentBatch()
                     << traced(*record->sent()) << "base" << traced(record->base());
             }
         }
@@ -101,12 +90,12 @@ QCoro::Task<bool> TodoSync::_pushTasks(RepositoryPtr repository) {
             conflicts = 0;
         } catch (const ApiException& e) {
             qCDebug(lcSync).noquote()
-                << tracedDevice(&_state) << "batch failed" << e.code() << e.statusCode();
+                << tracedDevice(device) << "batch failed" << e.code() << e.statusCode();
             refusal = e;
         } catch (const TimeoutException&) {
-            qCDebug(lcSync).noquote() << tracedDevice(&_state) << "batch timed out";
+            qCDebug(lcSync).noquote() << tracedDevice(device) << "batch timed out";
             if (alive) {
-                _offline = true;
+                _hooks.timedOut();
                 _forgetUnanswered(batch.records);
             }
             co_return false;
@@ -121,47 +110,60 @@ QCoro::Task<bool> TodoSync::_pushTasks(RepositoryPtr repository) {
         }
         if (refusal) {
             const ApiException& error = *refusal;
-            const int status = error.statusCode();
-            if (error.code() == QLatin1String(ApiException::todoConflictCode) &&
-                conflicts < kConflictRetries) {
+            const bool refused = failureKind(error) == FailureKind::Refused;
+            const bool conflict = error.code() == QLatin1String(ApiException::todoConflictCode);
+            if (refused && conflict && conflicts < kConflictRetries) {
                 _clearSent(batch.records);
                 _forgetUnanswered(batch.records);
                 _resolve(error);
                 ++conflicts;
-            } else if (error.code() == QLatin1String(ApiException::todoListNotFoundCode)) {
-                _lostList(batch.records.first()->current().listId());
-            } else if (batch.packed && (status == 400 || status == 403)) {
-                _clearSent(batch.records);
-                for (const RecordPtr& record : batch.records) {
-                    alone.insert(record);
+            } else if (refused &&
+                       error.code() == QLatin1String(ApiException::todoListNotFoundCode)) {
+                _hooks.lostList(batch.records.first()->current().listId());
+            } else if (refused && refusesTasks(error)) {
+                if (batch.packed) {
+                    _clearSent(batch.records);
+                    for (const RecordPtr& record : batch.records) {
+                        alone.insert(record);
+                    }
+                } else {
+                    _drop(batch.records, error);
                 }
-            } else if (status == 400 || status == 403) {
-                _drop(batch.records, error);
             } else {
                 // No answer, or one that says nothing about the tasks: the marks stay, so the
                 // next run asks the server what it took before sending again. A conflict says
                 // it took nothing.
-                const bool conflict = error.code() == QLatin1String(ApiException::todoConflictCode);
                 if (conflict) {
                     _clearSent(batch.records);
                 }
-                _stopped(error);
+                _hooks.stopped(error);
                 _forgetUnanswered(batch.records);
                 co_return conflict;
             }
         }
         _forgetUnanswered(batch.records);
         unsaved = true;
-        _notifyChanged();
+        _hooks.notifyChanged();
     }
     co_return false;
+}
+
+// The records of lists the server knows, in the records' order, planned by BatchPlanner.
+SyncPusher::Batch SyncPusher::_nextBatch(const RecordSet& done, const RecordSet& alone) const {
+    QList<RecordPtr> waiting;
+    _state.forEachRecord([&](const RecordPtr& record) {
+        if (!_state.isUnmade(record->current().listId())) {
+            waiting.append(record);
+        }
+    });
+    return BatchPlanner::next(std::move(waiting), done, alone);
 }
 
 // Marks `batch`, and when it is all new tasks, the batches of new tasks that follow it, so that
 // one write before the first request covers them all. A batch that turns out otherwise is
 // marked again, with a write of its own, before it goes.
-void TodoSync::_markAhead(SentMarks& marks, const Batch& batch, const RecordSet& done,
-                          const RecordSet& alone) const {
+void SyncPusher::_markAhead(SentMarks& marks, const Batch& batch, const RecordSet& done,
+                            const RecordSet& alone) const {
     marks.mark(batch.records);
     RecordSet planned = done;
     Batch next = batch;
@@ -174,8 +176,8 @@ void TodoSync::_markAhead(SentMarks& marks, const Batch& batch, const RecordSet&
     }
 }
 
-void TodoSync::_confirm(const QList<RecordPtr>& batch, const QList<quint64>& revisions,
-                        const QList<Task>& answer) {
+void SyncPusher::_confirm(const QList<RecordPtr>& batch, const QList<quint64>& revisions,
+                          const QList<Task>& answer) {
     for (qsizetype j = 0; j < batch.size(); ++j) {
         const RecordPtr& record = batch[j];
         qCDebug(lcSync).noquote() << tracedDevice(&_state) << "confirmed" << traced(answer[j])
@@ -192,19 +194,19 @@ void TodoSync::_confirm(const QList<RecordPtr>& batch, const QList<quint64>& rev
     }
 }
 
-void TodoSync::_clearSent(const QList<RecordPtr>& batch) {
+void SyncPusher::_clearSent(const QList<RecordPtr>& batch) {
     for (const RecordPtr& record : batch) {
         record->setSent(std::nullopt);
     }
 }
 
-void TodoSync::_forgetUnanswered(const QList<RecordPtr>& batch) {
+void SyncPusher::_forgetUnanswered(const QList<RecordPtr>& batch) {
     for (const RecordPtr& record : batch) {
         _unanswered.erase(record);
     }
 }
 
-void TodoSync::_resolve(const ApiException& error) {
+void SyncPusher::_resolve(const ApiException& error) {
     const Json& conflicts = memberOf(error.error(), "conflicts");
     if (!conflicts.is_array()) {
         throw TypeError(QStringLiteral("The conflict answer has no \"conflicts\" array."));
@@ -218,27 +220,27 @@ void TodoSync::_resolve(const ApiException& error) {
         qCDebug(lcSync).noquote() << tracedDevice(&_state) << "conflict" << key.text()
                                   << QString::fromStdString(current.dump());
         if (current.is_null()) {
-            _state.serverTasks().remove(key);
+            _state.removeServerTask(key);
             if (record && record->base()) {
-                _state.records().remove(key);
-                _raiseNotice(quoted(record->current().name()) +
-                             tr(" no longer exists, so your change to it was not saved."));
+                _state.removeRecordAt(key);
+                _hooks.raiseNotice(quoted(record->current().name()) +
+                                   tr(" no longer exists, so your change to it was not saved."));
             }
             continue;
         }
         const Task task = Task::fromJson(current, answerJson);
         _state.putServer(task);
         if (record) {
-            _puller.rebase(record, task);
+            _hooks.rebase(record, task);
         }
     }
 }
 
-void TodoSync::_drop(const QList<RecordPtr>& batch, const ApiException& error) {
+void SyncPusher::_drop(const QList<RecordPtr>& batch, const ApiException& error) {
     for (const RecordPtr& record : batch) {
         _state.removeRecord(record);
     }
-    _raiseNotice(
+    _hooks.raiseNotice(
         tr("Could not save %1: %2").arg(quoted(batch.first()->current().name()), error.message()));
 }
 
