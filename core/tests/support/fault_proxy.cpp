@@ -165,6 +165,11 @@ HttpMessage statusAnswer(Fault fault) {
                 {{"Content-Type", "application/json; charset=utf-8"}},
                 R"({"error":{"code":"internal","message":"Something went wrong on the server."}})"};
     }
+    if (fault == Fault::Status403Page) {
+        return {"HTTP/1.1 403 Forbidden",
+                {{"Content-Type", "text/html; charset=utf-8"}},
+                "<html><body><h1>Sign in to this network</h1></body></html>"};
+    }
     return {"HTTP/1.1 503 Service Unavailable",
             {{"Content-Type", "text/html; charset=utf-8"}, {"Retry-After", "1"}},
             "<html><body><h1>503 Service Unavailable</h1></body></html>"};
@@ -247,6 +252,7 @@ void FaultProxyConnection::_handle(const HttpMessage& request) {
             return;
         case Fault::Status500:
         case Fault::Status503:
+        case Fault::Status403Page:
             _answer(answerBytes(statusAnswer(_fault), _method));
             return;
         default:

@@ -31,6 +31,9 @@ enum class Fault {
     Status500,
     /// Not forwarded; the proxy answers 503 with an HTML page, as a gateway would.
     Status503,
+    /// Not forwarded; the proxy answers 403 with an HTML page, as a filtering gateway or a
+    /// network's sign-in page would.
+    Status403Page,
     /// The server's answer is sent with its full Content-Length but half its body, then the
     /// client's connection is closed. An answer without a body breaks as with the drops.
     CutBody,

@@ -10,7 +10,10 @@ FailureKind failureKind(const ApiException& error) {
     if (status == 0) {
         return FailureKind::Offline;
     }
-    return status >= 400 && status < 500 ? FailureKind::Refused : FailureKind::Other;
+    // A 4xx page without the server's error object comes from something on the way (a filtering
+    // gateway, a network's sign-in page): it refused nothing the server would.
+    const bool fromServer = !error.error().empty();
+    return status >= 400 && status < 500 && fromServer ? FailureKind::Refused : FailureKind::Other;
 }
 
 }  // namespace velmora

@@ -10,7 +10,8 @@ class ApiException;
 enum class FailureKind {
     /// No answer came (status 0): no connection, or the request never left.
     Offline,
-    /// The server refused the request (a 4xx status); its status and code say what it refused.
+    /// The server refused the request (a 4xx status with its error object); its status and code
+    /// say what it refused.
     Refused,
     /// Anything else, such as a failure of the server.
     Other,

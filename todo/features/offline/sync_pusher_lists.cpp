@@ -74,9 +74,18 @@ QCoro::Task<bool> SyncPusher::_listFailed(RepositoryPtr repository, ListRecordPt
     }
     // Someone else changed the list first: take its present state.
     std::optional<TodoList> server;
+    // A fetch that fails stops the run as any failed request does, so its status tells why.
     try {
         server = co_await repository->fetchList(record->listId());
-    } catch (const std::exception&) {
+    } catch (const TimeoutException&) {
+        if (alive) {
+            _hooks.timedOut();
+        }
+        co_return false;
+    } catch (const ApiException& failure) {
+        if (alive.open()) {
+            _hooks.stopped(failure);
+        }
         co_return false;
     }
     if (!alive.open()) {

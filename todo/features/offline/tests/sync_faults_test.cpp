@@ -116,6 +116,7 @@ std::vector<FaultCase> faultCases() {
         {"Delay", Fault::Delay},
         {"Status500", Fault::Status500},
         {"Status503", Fault::Status503},
+        {"Status403Page", Fault::Status403Page},
         {"CutBody", Fault::CutBody},
     };
     std::vector<FaultCase> cases;
@@ -448,6 +449,29 @@ TEST_F(IdClashTest, ATaskUnderTheNewTasksIdFromBeforeTheBatchShowsItWasNotTaken)
     expectConverged({&laptop, &phone});
     EXPECT_TRUE(namesIn(laptop, inbox).contains("Call Ann"))
         << namesIn(laptop, inbox).join(", ").toStdString();
+}
+
+class ListConflictTest : public TwoDevicesOneProxy, public ::testing::Test {};
+
+// The phone renamed the list first; the laptop's rename meets the conflict, and the fetch of the
+// list's present state finds no connection: the run stops as offline, and the rename waits.
+TEST_F(ListConflictTest, AFailedFetchAfterARenameConflictStopsTheRunAsOffline) {
+    TodoSync& laptop = throughProxy();
+    TodoSync& phone = direct();
+    const QString inbox = *laptop.defaultListId();
+    phone.renameList(inbox, "Home");
+    awaitTask(phone.sync());
+    breakFirst({"Fetch", Fault::DropBeforeServer, "GET", "/v1/todo/lists/"});
+    laptop.renameList(inbox, "Errands");
+    awaitTask(laptop.sync());
+    ASSERT_EQ(_proxy.records().last().fault, Fault::DropBeforeServer);
+
+    EXPECT_TRUE(laptop.offline());
+    EXPECT_EQ(laptop.pendingCount(), 1);
+    _proxy.clearFaults();
+    syncAll({&laptop, &phone});
+    expectConverged({&laptop, &phone});
+    EXPECT_EQ(laptop.list(inbox)->name(), "Home");
 }
 
 class UnpulledFollowUpTest : public TwoDevicesOneProxy, public ::testing::Test {};
