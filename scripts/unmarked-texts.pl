@@ -1,7 +1,8 @@
 #!/usr/bin/perl
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Lists the tr() and translate() calls whose text is a name no QT_TR_NOOP or QT_TRANSLATE_NOOP
-# marks: lupdate extracts only literals, so such a text never reaches a translator.
+# marks, and the notices (SyncNotice) made from a plain literal: lupdate extracts only literals,
+# and only marked ones, so such a text never reaches a translator.
 # Usage: unmarked-texts.pl FILE...
 use strict;
 use warnings;
@@ -17,6 +18,13 @@ for my $file (@ARGV) {
 my %marked;
 for my $text (values %source) {
     while ($text =~ /\b(\w+)\s*(?:\[\s*\])?\s*=\s*\{?\s*QT_(?:TR|TRANSLATE)_NOOP/g) {
+        $marked{$1} = 1;
+    }
+}
+
+# A notice's text is marked where the notice is made: `NoticeText name` holds a marked text.
+for my $text (values %source) {
+    while ($text =~ /\bNoticeText\s+(\w+)/g) {
         $marked{$1} = 1;
     }
 }
@@ -41,6 +49,15 @@ for my $file (sort keys %source) {
         my $field = $name =~ /[.>]/ && $tables;
         next if $marked{$last} || $field;
         print "$file:$line: tr($name) translates a text that is not marked for extraction\n";
+        $unmarked = 1;
+    }
+}
+# A notice made from a plain literal would never reach a translator.
+for my $file (sort keys %source) {
+    my $text = $source{$file};
+    while ($text =~ /\bSyncNotice\s*[({]\s*"/g) {
+        my $line = 1 + (substr($text, 0, pos($text)) =~ tr/\n//);
+        print "$file:$line: a SyncNotice of a text that is not marked for extraction\n";
         $unmarked = 1;
     }
 }

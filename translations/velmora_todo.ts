@@ -266,48 +266,70 @@ To-do lists grouped by urgency, synced between devices.
     </message>
 </context>
 <context>
-    <name>SyncPuller</name>
+    <name>SyncNotice</name>
+    <message>
+        <location filename="../todo/features/offline/sync_notice.cpp" line="+37"/>
+        <source>…and %1 more.</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <location filename="../todo/features/offline/sync_puller.cpp" line="+186"/>
-        <source> was also checked off on another device, so its next occurrence is back though you deleted it.</source>
+        <source>%1 was also checked off on another device, so its next occurrence is back though you deleted it.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+5"/>
-        <source> was also changed on another device, so some of your changes to it were not saved.</source>
+        <location line="+7"/>
+        <source>%1 was also changed on another device, so some of your changes to it were not saved.</source>
         <translation type="unfinished"></translation>
     </message>
-</context>
-<context>
-    <name>SyncPusher</name>
     <message>
-        <location filename="../todo/features/offline/sync_pusher.cpp" line="+77"/>
+        <location filename="../todo/features/offline/sync_pusher.cpp" line="+78"/>
         <source>Could not save your settings: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../todo/features/offline/sync_pusher_lists.cpp" line="+123"/>
+        <location filename="../todo/features/offline/sync_pusher_lists.cpp" line="+132"/>
         <source>%1 was changed on another device, so your rename to %2 was not saved.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+7"/>
         <source>Could not rename the list to %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+14"/>
         <source>Could not create the list %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../todo/features/offline/sync_pusher_tasks.cpp" line="+227"/>
-        <source> no longer exists, so your change to it was not saved.</source>
+        <source>%1 no longer exists, so your change to it was not saved.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+18"/>
         <source>Could not save %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../todo/features/offline/todo_sync.cpp" line="+116"/>
+        <source>You no longer have the list %1, so your unsent changes to it were not saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>You no longer have the list, so your unsent changes to it were not saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../todo/features/offline/todo_sync.h" line="+60"/>
+        <source>Could not save on this device. Recent changes may be lost if the app closes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Sync failed: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -988,7 +1010,7 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::GuestWarning</name>
     <message>
-        <location filename="../auth/screens/guest_warning.cpp" line="+29"/>
+        <location filename="../auth/screens/guest_warning.cpp" line="+27"/>
         <source>When you skip creating an account</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1013,7 +1035,7 @@ To-do lists grouped by urgency, synced between devices.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Create an account</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1946,28 +1968,13 @@ To-do lists grouped by urgency, synced between devices.
 <context>
     <name>velmora::TodoSync</name>
     <message>
-        <location filename="../todo/features/offline/todo_sync.h" line="+60"/>
-        <source>Could not save on this device. Recent changes may be lost if the app closes.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
+        <location filename="../todo/features/offline/todo_sync.h" line="-2"/>
         <source>Sync failed: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>The server did not answer.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../todo/features/offline/todo_sync.cpp" line="+113"/>
-        <source>You no longer have the list %1, so your unsent changes to it were not saved.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <location line="+3"/>
-        <source>You no longer have the list, so your unsent changes to it were not saved.</source>
+        <source>The server did not answer.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -182,14 +182,18 @@ void SyncPuller::rebase(const RecordPtr& record, const Task& task) {
             _dropFollowers(task);
         }
         if (followUpBack) {
-            _hooks.raiseNotice(quoted(task.name()) +
-                               tr(" was also checked off on another device, so its "
-                                  "next occurrence is back though you deleted it."));
+            _hooks.raiseNotice(
+                SyncNotice(QT_TRANSLATE_NOOP("SyncNotice",
+                                             "%1 was also checked off on another device, so its "
+                                             "next occurrence is back though you deleted it."),
+                           {quoted(task.name())}));
         }
         if (merged.overwritten && ownChange) {
-            _hooks.raiseNotice(quoted(task.name()) +
-                               tr(" was also changed on another device, so some of your "
-                                  "changes to it were not saved."));
+            _hooks.raiseNotice(
+                SyncNotice(QT_TRANSLATE_NOOP("SyncNotice",
+                                             "%1 was also changed on another device, so some "
+                                             "of your changes to it were not saved."),
+                           {quoted(task.name())}));
         }
     }
     if (sameContent(record->current(), task)) {

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QCoreApplication>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
 
+#include "todo/features/offline/sync_notice.h"
 #include "todo/features/offline/sync_state.h"
 
 namespace velmora {
@@ -18,8 +18,6 @@ class TodoChanges;
 /// batch whose answer was lost, and the pending records the server's newer versions rebase.
 /// The engine owns it, fetches the changes and keeps its own flags.
 class SyncPuller {
-    Q_DECLARE_TR_FUNCTIONS(SyncPuller)
-
 public:
     using RecordPtr = SyncState::RecordPtr;
     /// What merging asks of the engine.
@@ -27,7 +25,7 @@ public:
         /// A fresh task id in the list, free in the state.
         std::function<qint64(const QString& listId)> newId;
         /// Shows a problem to the user.
-        std::function<void(const QString& text)> raiseNotice;
+        std::function<void(const SyncNotice& notice)> raiseNotice;
         /// The user no longer has the list: it goes, with its pending changes.
         std::function<void(const QString& listId)> lostList;
     };

@@ -74,7 +74,9 @@ bool SyncPusher::_preferencesRefused(const ApiException& error) {
         const int status = error.statusCode();
         if (status == 400) {
             _preferencePatch = Json::object();
-            _hooks.raiseNotice(tr("Could not save your settings: %1").arg(error.message()));
+            _hooks.raiseNotice(
+                SyncNotice(QT_TRANSLATE_NOOP("SyncNotice", "Could not save your settings: %1"),
+                           {error.message()}));
             return true;
         }
         if (status == 404) {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QCoreApplication>
 #include <QCoroTask>
 #include <QFuture>
 #include <QList>
@@ -14,6 +13,7 @@
 #include "core/base/json.h"
 #include "todo/features/offline/batch_planner.h"
 #include "todo/features/offline/sync_alive.h"
+#include "todo/features/offline/sync_notice.h"
 #include "todo/features/offline/sync_state.h"
 #include "todo/features/todo_api/todo_list.h"
 
@@ -27,8 +27,6 @@ class TodoRepository;
 /// preference patch, then the task records in batches, and takes each answer or refusal into
 /// the state. The engine owns it, runs it once per pass and keeps its own flags.
 class SyncPusher {
-    Q_DECLARE_TR_FUNCTIONS(SyncPusher)
-
 public:
     using RecordPtr = SyncState::RecordPtr;
     using ListRecordPtr = SyncState::ListRecordPtr;
@@ -42,7 +40,7 @@ public:
         /// What the engine shows has changed.
         std::function<void()> notifyChanged;
         /// Shows a problem to the user.
-        std::function<void(const QString& text)> raiseNotice;
+        std::function<void(const SyncNotice& notice)> raiseNotice;
         /// The user no longer has the list: it goes, with its pending changes.
         std::function<void(const QString& listId)> lostList;
         /// Moves a pending record onto the server's newer version of its task.

@@ -129,12 +129,15 @@ void SyncPusher::_refuseList(const ListRecordPtr& record, const ApiException& er
     } else if (serverName) {
         if (*serverName != record->name()) {
             _hooks.raiseNotice(
-                tr("%1 was changed on another device, so your rename to %2 was not saved.")
-                    .arg(quoted(*serverName), quoted(record->name())));
+                SyncNotice(QT_TRANSLATE_NOOP("SyncNotice",
+                                             "%1 was changed on another device, so your "
+                                             "rename to %2 was not saved."),
+                           {quoted(*serverName), quoted(record->name())}));
         }
     } else {
         _hooks.raiseNotice(
-            tr("Could not rename the list to %1: %2").arg(quoted(record->name()), error.message()));
+            SyncNotice(QT_TRANSLATE_NOOP("SyncNotice", "Could not rename the list to %1: %2"),
+                       {quoted(record->name()), error.message()}));
     }
     _hooks.persist();
     _hooks.notifyChanged();
@@ -147,7 +150,8 @@ void SyncPusher::_listRefused(const ListRecordPtr& record, const ApiException& e
         _state.dropList(record->listId());
     }
     _hooks.raiseNotice(
-        tr("Could not create the list %1: %2").arg(quoted(record->name()), error.message()));
+        SyncNotice(QT_TRANSLATE_NOOP("SyncNotice", "Could not create the list %1: %2"),
+                   {quoted(record->name()), error.message()}));
 }
 
 }  // namespace velmora

@@ -223,8 +223,10 @@ void SyncPusher::_resolve(const ApiException& error) {
             _state.removeServerTask(key);
             if (record && record->base()) {
                 _state.removeRecordAt(key);
-                _hooks.raiseNotice(quoted(record->current().name()) +
-                                   tr(" no longer exists, so your change to it was not saved."));
+                _hooks.raiseNotice(SyncNotice(
+                    QT_TRANSLATE_NOOP("SyncNotice",
+                                      "%1 no longer exists, so your change to it was not saved."),
+                    {quoted(record->current().name())}));
             }
             continue;
         }
@@ -240,8 +242,8 @@ void SyncPusher::_drop(const QList<RecordPtr>& batch, const ApiException& error)
     for (const RecordPtr& record : batch) {
         _state.removeRecord(record);
     }
-    _hooks.raiseNotice(
-        tr("Could not save %1: %2").arg(quoted(batch.first()->current().name()), error.message()));
+    _hooks.raiseNotice(SyncNotice(QT_TRANSLATE_NOOP("SyncNotice", "Could not save %1: %2"),
+                                  {quoted(batch.first()->current().name()), error.message()}));
 }
 
 }  // namespace velmora

@@ -27,13 +27,13 @@ TodoSync::TodoSync(std::shared_ptr<TodoRepository> repository, std::shared_ptr<C
           return quint8(QRandomGenerator::system()->bounded(256));
       })),
       _puller(_state, {[this](const QString& listId) { return _newId(listId); },
-                       [this](const QString& text) { _raiseNotice(text); },
+                       [this](const SyncNotice& notice) { _raiseNotice(notice); },
                        [this](const QString& listId) { _lostList(listId); }}),
       _pusher(_state, _preferences, _preferencePatch,
               {.alive = [this] { return Alive(this); },
                .persist = [this] { return _persist(); },
                .notifyChanged = [this] { _notifyChanged(); },
-               .raiseNotice = [this](const QString& text) { _raiseNotice(text); },
+               .raiseNotice = [this](const SyncNotice& notice) { _raiseNotice(notice); },
                .lostList = [this](const QString& listId) { _lostList(listId); },
                .rebase = [this](const RecordPtr& record,
                                 const Task& task) { _puller.rebase(record, task); },
@@ -91,15 +91,18 @@ void TodoSync::_notifyChanged() {
     }
 }
 
-void TodoSync::_raiseNotice(const QString& text) {
-    if (!_unseenNotices.contains(text)) {
-        _unseenNotices.append(text);
+std::optional<QString> TodoSync::notice() const {
+    if (_notice.isEmpty()) {
+        return std::nullopt;
     }
-    QStringList shown = _unseenNotices.mid(0, kShownNotices);
-    if (_unseenNotices.size() > kShownNotices) {
-        shown.append(QStringLiteral("…and %1 more.").arg(_unseenNotices.size() - kShownNotices));
+    return shownTogether(_notice, kShownNotices);
+}
+
+void TodoSync::_raiseNotice(const SyncNotice& notice) {
+    if (!_unseenNotices.contains(notice)) {
+        _unseenNotices.append(notice);
     }
-    _notice = shown.join(QLatin1Char('\n'));
+    _notice = _unseenNotices;
 }
 
 void TodoSync::_lostList(const QString& id) {
@@ -110,11 +113,13 @@ void TodoSync::_lostList(const QString& id) {
     if (!pending) {
         return;
     }
-    _raiseNotice(shown ? tr("You no longer have the list %1, so your unsent changes to it were not "
-                            "saved.")
-                             .arg(quoted(shown->name()))
-                       : tr("You no longer have the list, so your unsent changes to it were not "
-                            "saved."));
+    _raiseNotice(shown ? SyncNotice(QT_TRANSLATE_NOOP("SyncNotice",
+                                                      "You no longer have the list %1, so your "
+                                                      "unsent changes to it were not saved."),
+                                    {quoted(shown->name())})
+                       : SyncNotice(QT_TRANSLATE_NOOP("SyncNotice",
+                                                      "You no longer have the list, so your "
+                                                      "unsent changes to it were not saved.")));
 }
 
 qint64 TodoSync::_newId(const QString& listId) {

@@ -24,6 +24,7 @@
 #include "todo/features/offline/snapshot_writer.h"
 #include "todo/features/offline/sync_activity.h"
 #include "todo/features/offline/sync_alive.h"
+#include "todo/features/offline/sync_notice.h"
 #include "todo/features/offline/sync_puller.h"
 #include "todo/features/offline/sync_pusher.h"
 #include "todo/features/offline/sync_state.h"
@@ -56,10 +57,13 @@ public:
     using RandomByte = std::function<quint8()>;
 
     static constexpr const char* guestUser = "guest";
-    static constexpr const char* saveFailedNotice =
-        QT_TR_NOOP("Could not save on this device. Recent changes may be lost if the app closes.");
+    static constexpr NoticeText saveFailedNotice = QT_TRANSLATE_NOOP(
+        "SyncNotice",
+        "Could not save on this device. Recent changes may be lost if the app closes.");
 
     static constexpr const char* failedRunPrefix = QT_TR_NOOP("Sync failed: ");
+    static constexpr NoticeText failedRunNotice =
+        QT_TRANSLATE_NOOP("SyncNotice", "Sync failed: %1");
     static constexpr const char* noAnswerError = QT_TR_NOOP("The server did not answer.");
     /// The longest pause between runs that bring nothing.
     static constexpr std::chrono::microseconds longestDelay = RunScheduler::longestDelay;
@@ -100,7 +104,7 @@ public:
     qsizetype pendingCount() const;
     bool offline() const { return _offline; }
     bool syncing() const { return _syncing; }
-    const std::optional<QString>& notice() const { return _notice; }
+    std::optional<QString> notice() const;
     const std::optional<QString>& loadError() const { return _loadError; }
     const std::optional<QString>& defaultListId() const { return _defaultListId; }
     /// Where syncing stands: a run under way, how the last one ended, what waits to be sent.
@@ -202,7 +206,7 @@ private:
     void _notifyChanged();
     /// Shows a problem. Problems found before listeners hear of the first are shown together,
     /// so that no lost change goes unreported.
-    void _raiseNotice(const QString& text);
+    void _raiseNotice(const SyncNotice& notice);
     qint64 _newId(const QString& listId);
     QString _newClientId();
 
@@ -232,9 +236,10 @@ private:
     bool _syncing = false;
     bool _again = false;
     bool _closed = false;
-    std::optional<QString> _notice;
-    // The problems raised since listeners were last told, which `_notice` shows together.
-    QStringList _unseenNotices;
+    // What `notice` shows: the problems raised before listeners were last told; none when empty.
+    QList<SyncNotice> _notice;
+    // The problems raised since listeners were last told.
+    QList<SyncNotice> _unseenNotices;
     std::optional<QString> _loadError;
     // Why the current or last run stopped, when the server failed it.
     std::optional<QString> _runFailure;

@@ -141,7 +141,7 @@ void TodoSync::changePreferences(const Json& patch) {
 }
 
 void TodoSync::dismissNotice() {
-    _notice.reset();
+    _notice.clear();
     _notifyChanged();
 }
 

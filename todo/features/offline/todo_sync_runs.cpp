@@ -53,9 +53,10 @@ QCoro::Task<void> TodoSync::_runSync(RepositoryPtr repository, RunEnd<> done) {
     if (alive) {
         if (failure) {
             qCWarning(lcSync) << "Sync run failed:" << *failure;
-            const QString text = tr(failedRunPrefix) + *failure;
-            _loadError = _loadError.value_or(text);
-            _notice = _notice.value_or(text);
+            _loadError = _loadError.value_or(tr(failedRunPrefix) + *failure);
+            if (_notice.isEmpty()) {
+                _notice = {SyncNotice(failedRunNotice, {*failure})};
+            }
             _runFailure = *failure;
         }
         _endRun(ok);

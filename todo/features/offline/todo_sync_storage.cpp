@@ -163,7 +163,7 @@ QFuture<bool> TodoSync::_persist() {
     const std::optional<QString> owner = isGuest() ? _guestOwner : std::nullopt;
     return _writer.write(_userId, _snapshot(owner), [this, alive = Alive(this)] {
         if (alive) {
-            _raiseNotice(tr(saveFailedNotice));
+            _raiseNotice(SyncNotice(saveFailedNotice));
             _notifyChanged();
         }
     });

@@ -31,7 +31,7 @@ protected:
     qint64 _freeId = 100;
     QStringList _lost;
     SyncPuller _puller{_state,
-                       {[this](const QString&) { return _freeId++; }, [](const QString&) {},
+                       {[this](const QString&) { return _freeId++; }, [](const SyncNotice&) {},
                         [this](const QString& listId) { _lost.append(listId); }}};
 };
 
