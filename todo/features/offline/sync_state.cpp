@@ -125,6 +125,10 @@ bool SyncState::holds(const TaskKey& key) const {
     return _serverTasks.contains(key) || _records.contains(key);
 }
 
+QList<TodoList> SyncState::serverLists() const {
+    return _lists ? _lists->values().toList() : QList<TodoList>();
+}
+
 QStringList SyncState::listIds() const {
     return _lists ? _lists->keys() : QStringList();
 }

@@ -80,14 +80,12 @@ public:
     /// The server's version of every task, tombstones excluded.
     const TaskTable& serverTasks() const { return _serverTasks; }
 
-    // The stores themselves: the engine reads them for its snapshot and counts and changes them
-    // only through the operations below; tests that build a state by hand change them directly.
-    std::optional<OrderedMap<TodoList>>& lists() { return _lists; }
-    const std::optional<OrderedMap<TodoList>>& lists() const { return _lists; }
-    OrderedMap<RecordPtr, TaskKey>& records() { return _records; }
-    const OrderedMap<RecordPtr, TaskKey>& records() const { return _records; }
-    OrderedMap<ListRecordPtr>& listRecords() { return _listRecords; }
-    const OrderedMap<ListRecordPtr>& listRecords() const { return _listRecords; }
+    /// The server's lists in their order, pending renames not applied; none while not loaded.
+    QList<TodoList> serverLists() const;
+    /// The pending task records.
+    qsizetype recordCount() const { return _records.size(); }
+    /// The pending list records.
+    qsizetype listRecordCount() const { return _listRecords.size(); }
 
     /// Takes the lists and records of a stored snapshot and its server tasks, already keyed, in
     /// place of everything held; the ids the server gave to lists made here stay.

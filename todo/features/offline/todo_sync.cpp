@@ -80,8 +80,7 @@ Preferences TodoSync::preferences() const {
 }
 
 qsizetype TodoSync::pendingCount() const {
-    return _state.records().size() + _state.listRecords().size() +
-           (_preferencePatch.empty() ? 0 : 1);
+    return _state.recordCount() + _state.listRecordCount() + (_preferencePatch.empty() ? 0 : 1);
 }
 
 void TodoSync::_notifyChanged() {

@@ -142,18 +142,16 @@ void TodoSync::_restore(const CacheSnapshot& snapshot, TaskTable serverTasks) {
 CacheSnapshot TodoSync::_snapshot(const std::optional<QString>& owner) const {
     // Records are mutable, so they are copied; tasks are immutable and shared.
     QList<TaskRecord> records;
-    records.reserve(_state.records().size());
-    for (const RecordPtr& record : _state.records().values()) {
-        records.append(*record);
-    }
+    records.reserve(_state.recordCount());
+    _state.forEachRecord([&records](const RecordPtr& record) { records.append(*record); });
     QList<ListRecord> listRecords;
-    listRecords.reserve(_state.listRecords().size());
-    for (const ListRecordPtr& record : _state.listRecords().values()) {
+    listRecords.reserve(_state.listRecordCount());
+    for (const ListRecordPtr& record : _state.listRecordsInOrder()) {
         listRecords.append(*record);
     }
-    return CacheSnapshot(_state.lists() ? _state.lists()->values().toList() : QList<TodoList>(),
-                         _state.serverTasks().values(), std::move(records), std::move(listRecords),
-                         _defaultListId, owner, _preferences, _preferencePatch);
+    return CacheSnapshot(_state.serverLists(), _state.serverTasks().values(), std::move(records),
+                         std::move(listRecords), _defaultListId, owner, _preferences,
+                         _preferencePatch);
 }
 
 QFuture<bool> TodoSync::_persist() {

@@ -23,7 +23,7 @@ TodoChanges changes(QList<Task> tasks, bool full = false, QList<TodoList> lists 
 class SyncPullerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _state.lists().emplace();
+        _state.markLoaded();
         _state.putList(TodoList("a", "Home", "owner", 1));
     }
 
@@ -66,7 +66,7 @@ TEST_F(SyncPullerTest, AFullAnswerLosesListsItLacksButNotThoseStillToBeMade) {
                   Preferences::defaultHistoryDays);
 
     EXPECT_EQ(_lost, QStringList({"b"}));
-    EXPECT_EQ(_state.lists()->keys(), QStringList({"a"}));
+    EXPECT_EQ(_state.listIds(), QStringList({"a"}));
     EXPECT_TRUE(_state.hasRecordIn("local:x"));
 }
 

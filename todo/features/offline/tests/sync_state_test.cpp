@@ -35,7 +35,7 @@ QStringList names(const QList<TodoList>& lists) {
 class SyncStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _state.lists().emplace();
+        _state.markLoaded();
         _state.putList(TodoList("a", "Home", "owner", 1));
         _state.putList(TodoList("b", "Work", "owner", 1));
         for (const Task& server :
@@ -101,9 +101,8 @@ TEST_F(SyncStateTest, DroppingAListForgetsOnlyItsTasksAndRecords) {
 }
 
 TEST_F(SyncStateTest, ListsCreatedHereAreUnmadeUntilTheServerMakesThem) {
-    _state.listRecords().insert(
-        "local:x", std::make_shared<ListRecord>("local:x", "Groceries", QString("c1")));
-    _state.listRecords().insert("b", std::make_shared<ListRecord>("b", "Office"));
+    _state.addListRecord(std::make_shared<ListRecord>("local:x", "Groceries", QString("c1")));
+    _state.addListRecord(std::make_shared<ListRecord>("b", "Office"));
     _state.add(std::make_shared<TaskRecord>(std::nullopt, task("local:x", 7, "apples")));
 
     EXPECT_TRUE(_state.isUnmade("local:x"));
@@ -114,10 +113,10 @@ TEST_F(SyncStateTest, ListsCreatedHereAreUnmadeUntilTheServerMakesThem) {
     EXPECT_EQ(_state.list("b")->name(), "Office");
     EXPECT_EQ(_state.list("c"), std::nullopt);
 
-    _state.listRecords().remove("local:x");
+    _state.removeListRecordAt("local:x");
     _state.putList(TodoList("s-x", "Groceries", "owner", 1));
     _state.listMade("local:x", "s-x");
-    _state.records().remove(taskKey("local:x", 7));
+    _state.removeRecordAt(taskKey("local:x", 7));
     _state.add(std::make_shared<TaskRecord>(std::nullopt, task("s-x", 7, "apples")));
 
     EXPECT_FALSE(_state.isUnmade("local:x"));
