@@ -56,6 +56,16 @@ protected:
         });
     }
 
+    /// A task repeating daily, made on the phone and synced to both open devices; gives its id.
+    qint64 repeatingOnBoth(const QString& listId, const QString& name) {
+        TodoSync& phone = *_phone.engine;
+        const qint64 id = phone.newTask(listId).created();
+        phone.save({Task(id, listId, name, std::nullopt, std::nullopt, std::nullopt,
+                         {{"repeat", {{"days", 1}}}})});
+        syncAll({_laptop.engine.get(), &phone});
+        return id;
+    }
+
     ReferenceServer _server;
     FaultProxy _proxy;
     QString _token;
@@ -387,12 +397,10 @@ TEST_F(IdClashTest, AnotherDevicesIdenticalEditDoesNotPassForTheUnansweredBatch)
     TodoSync& laptop = throughProxy();
     TodoSync& phone = direct();
     const QString inbox = *laptop.defaultListId();
-    const Task fresh = phone.newTask(inbox);
-    phone.save({Task(fresh.created(), inbox, "Water", std::nullopt, std::nullopt, std::nullopt,
-                     {{"repeat", {{"days", 1}}}})});
+    const qint64 made = repeatingOnBoth(inbox, "Water");
     phone.checkOffTask(phone.tasksFor(inbox).first());
     syncAll({&laptop, &phone});
-    const Task done = *phone.task(inbox, fresh.created());
+    const Task done = *phone.task(inbox, made);
     ASSERT_TRUE(done.next());
     const Task followUp = *phone.task(inbox, *done.next());
 
@@ -422,14 +430,11 @@ TEST_F(IdClashTest, ATaskUnderTheNewTasksIdFromBeforeTheBatchShowsItWasNotTaken)
     TodoSync& laptop = throughProxy();
     TodoSync& phone = direct();
     const QString inbox = *laptop.defaultListId();
-    const Task fresh = phone.newTask(inbox);
-    phone.save({Task(fresh.created(), inbox, "Water", std::nullopt, std::nullopt, std::nullopt,
-                     {{"repeat", {{"days", 1}}}})});
-    syncAll({&laptop, &phone});
-    const Task water = *laptop.task(inbox, fresh.created());
+    const qint64 made = repeatingOnBoth(inbox, "Water");
+    const Task water = *laptop.task(inbox, made);
     phone.checkOffTask(phone.tasksFor(inbox).first());
     awaitTask(phone.sync());
-    const Task done = *phone.task(inbox, fresh.created());
+    const Task done = *phone.task(inbox, made);
     ASSERT_TRUE(done.next());
 
     _proxy.setChooser([](const ProxiedRequest& request) {
@@ -483,10 +488,7 @@ TEST_F(UnpulledFollowUpTest, ACheckOffBeforeThePullBringsTheFollowUpMakesNoSecon
     TodoSync& laptop = throughProxy();
     TodoSync& phone = direct();
     const QString inbox = *laptop.defaultListId();
-    const Task fresh = phone.newTask(inbox);
-    phone.save({Task(fresh.created(), inbox, "Water plants", std::nullopt, std::nullopt,
-                     std::nullopt, {{"repeat", {{"days", 1}}}})});
-    syncAll({&laptop, &phone});
+    const qint64 made = repeatingOnBoth(inbox, "Water plants");
     phone.checkOffTask(phone.tasksFor(inbox).first());
     awaitTask(phone.sync());
 
@@ -495,7 +497,7 @@ TEST_F(UnpulledFollowUpTest, ACheckOffBeforeThePullBringsTheFollowUpMakesNoSecon
     laptop.save({laptop.tasksFor(inbox).first().withNotes("Weekly")});
     ASSERT_TRUE(waitUntil([&laptop] { return !laptop.syncing(); }));
     ASSERT_EQ(_proxy.records().last().fault, Fault::DropBeforeServer);
-    const std::optional<Task> checked = laptop.task(inbox, fresh.created());
+    const std::optional<Task> checked = laptop.task(inbox, made);
     ASSERT_TRUE(checked && checked->isCompleted() && checked->next());
     laptop.checkOffTask(*checked);
     awaitTask(laptop.sync());
@@ -504,9 +506,9 @@ TEST_F(UnpulledFollowUpTest, ACheckOffBeforeThePullBringsTheFollowUpMakesNoSecon
     expectConverged({&laptop, &phone});
     const QList<Task> shown = laptop.tasksFor(inbox);
     EXPECT_EQ(std::count_if(shown.cbegin(), shown.cend(),
-                            [&fresh](const Task& task) { return task.prev() == fresh.created(); }),
+                            [made](const Task& task) { return task.prev() == made; }),
               1);
-    EXPECT_EQ(laptop.task(inbox, fresh.created())->notes(), "Weekly");
+    EXPECT_EQ(laptop.task(inbox, made)->notes(), "Weekly");
 }
 
 // Both devices check a repeating task off in the same millisecond, so their follow-ups share an
@@ -516,10 +518,7 @@ TEST_F(UnpulledFollowUpTest, AFollowUpDeletedBeforeItWasSentIsReportedWhenAnothe
     TodoSync& laptop = throughProxy();
     TodoSync& phone = direct();
     const QString inbox = *laptop.defaultListId();
-    const Task fresh = phone.newTask(inbox);
-    phone.save({Task(fresh.created(), inbox, "Water plants", std::nullopt, std::nullopt,
-                     std::nullopt, {{"repeat", {{"days", 1}}}})});
-    syncAll({&laptop, &phone});
+    repeatingOnBoth(inbox, "Water plants");
     _laptop.now = _phone.now = QDateTime::currentDateTime().addSecs(60);
     phone.checkOffTask(phone.tasksFor(inbox).first());
     awaitTask(phone.sync());
@@ -554,10 +553,7 @@ TEST_F(UnpulledFollowUpTest, ATaskMovedOffTheFollowUpsIdTakesNoLinkToTheFollowUp
     TodoSync& laptop = throughProxy();
     TodoSync& phone = direct();
     const QString inbox = *laptop.defaultListId();
-    const Task fresh = phone.newTask(inbox);
-    phone.save({Task(fresh.created(), inbox, "Water plants", std::nullopt, std::nullopt,
-                     std::nullopt, {{"repeat", {{"days", 1}}}})});
-    syncAll({&laptop, &phone});
+    const qint64 made = repeatingOnBoth(inbox, "Water plants");
     _laptop.now = _phone.now = QDateTime::currentDateTime().addSecs(60);
     const QList<Task> done = phone.checkOffTask(phone.tasksFor(inbox).first());
     ASSERT_EQ(done.size(), 2);
@@ -573,7 +569,7 @@ TEST_F(UnpulledFollowUpTest, ATaskMovedOffTheFollowUpsIdTakesNoLinkToTheFollowUp
     syncAll({&laptop, &phone});
 
     expectConverged({&laptop, &phone});
-    const std::optional<Task> task = laptop.task(inbox, fresh.created());
+    const std::optional<Task> task = laptop.task(inbox, made);
     ASSERT_TRUE(task);
     EXPECT_EQ(task->name(), "Water the plants");
     EXPECT_EQ(task->next(), done[1].created());
