@@ -130,6 +130,27 @@ QSet<qint64> otherWrites(const QList<SentTask>& batch) {
     return stamps;
 }
 
+// A new task under an id a base of the batch links to, as its follow-up or as the task it follows,
+// when it is not that task: the server held the id when the batch left, and takes no new task
+// under an id it holds.
+bool takesALinkedId(const SentTask& task, const QList<SentTask>& batch) {
+    const Task& made = task.sent;
+    if (task.base) {
+        return false;
+    }
+    for (const SentTask& other : batch) {
+        if (!other.base || other.base->listId() != made.listId()) {
+            continue;
+        }
+        const Task& linking = *other.base;
+        if ((linking.next() == made.created() && made.prev() != linking.created()) ||
+            (linking.prev() == made.created() && made.next() != linking.created())) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool stampIn(const std::optional<Task>& server, const QSet<qint64>& stamps) {
     return server && server->modified() && stamps.contains(*server->modified());
 }
@@ -165,8 +186,9 @@ QList<SentEvidence> batchEvidence(const QList<SentTask>& batch, bool untouchedWh
     const QSet<qint64> others = otherWrites(batch);
     QList<SentEvidence> evidence;
     for (const SentTask& task : batch) {
-        if (stampIn(task.server, before)) {
-            // Had the batch been taken, the key would carry its new stamp or a later one.
+        if (stampIn(task.server, before) || takesALinkedId(task, batch)) {
+            // Had the batch been taken, the key would carry its new stamp or a later one; a new
+            // task under a held id would have been refused with the whole batch.
             evidence.append(SentEvidence::NotTaken);
             continue;
         }

@@ -41,12 +41,16 @@ struct SentTask {
     QList<Task> late;
 };
 
-/// `sentEvidence` of every task of one batch, in order, with what the server's stamps tell
-/// (compared for equality only). A version under a stamp that one of the batch's bases carries
-/// was written before the batch left: that key was not written by the batch (`NotTaken`). A
-/// server may stamp every task of one request alike (the reference server does): a copy identical
-/// to the sent one tells nothing (`None`) when another task of the batch shows a version the batch
-/// did not send under the same stamp, since one request wrote both: another device's same change.
+/// `sentEvidence` of every task of one batch, in order, with what the batch tells besides:
+/// - A version under a stamp that one of the batch's bases carries was written before the batch
+///   left: that key was not written by the batch (`NotTaken`). Stamps are compared for equality
+///   only.
+/// - A new task under an id a base links to, which is not the linked task, took an id the server
+///   held; the server refuses such a batch (`NotTaken`).
+/// - A server may stamp every task of one request alike (the reference server does): a copy
+///   identical to the sent one tells nothing (`None`) when another task of the batch shows a
+///   version the batch did not send under the same stamp, since one request wrote both: another
+///   device's same change.
 QList<SentEvidence> batchEvidence(const QList<SentTask>& batch, bool untouchedWhenAbsent);
 
 /// Whether the batch was taken, from the evidence of its tasks: certain evidence first, then the

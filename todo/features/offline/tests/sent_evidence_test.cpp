@@ -194,5 +194,43 @@ TEST(SentEvidence, AVersionUnderABaseStampWasThereBeforeTheBatchLeft) {
     }
 }
 
+// A batch of a checked-off task and a new task; the base of the checked-off task links to its
+// follow-up, or follows another task. A new task under a linked id, other than the linked task
+// itself, took an id the server held: however alike the rest, the batch was not taken.
+TEST(SentEvidence, ANewTaskUnderAnIdABaseLinksToShowsTheBatchWasNotTaken) {
+    const qint64 linked = 1700000000005;
+    const Task base = withModified(newTask("Water", {{"next", linked}}), 3);
+    const struct {
+        const char* label;
+        Task base;
+        Task made;
+        SentEvidence expected;
+    } rows[] = {
+        {"another task under the follow-up's id", base,
+         Task(linked, "list-1", "Call Ann", std::nullopt, std::nullopt, std::nullopt,
+              Json::object()),
+         SentEvidence::NotTaken},
+        {"the follow-up itself", base,
+         Task(linked, "list-1", "Water", std::nullopt, std::nullopt, std::nullopt,
+              {{"prev", base.created()}}),
+         SentEvidence::LikelyNotTaken},
+        {"another task under the id the base follows",
+         withModified(newTask("Water", {{"prev", linked}}), 3),
+         Task(linked, "list-1", "Call Ann", std::nullopt, std::nullopt, std::nullopt,
+              Json::object()),
+         SentEvidence::NotTaken},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        const Task renamed = row.base.withName("Water plants");
+        const QList<SentEvidence> evidence =
+            batchEvidence({{row.base, renamed, withModified(renamed, 7), {}},
+                           {std::nullopt, row.made, std::nullopt, {}}},
+                          false);
+        EXPECT_EQ(evidence[1], row.expected);
+        EXPECT_EQ(batchTaken(evidence), row.expected != SentEvidence::NotTaken);
+    }
+}
+
 }  // namespace
 }  // namespace velmora

@@ -423,10 +423,14 @@ TEST_F(IdClashTest, AnotherDevicesIdenticalEditDoesNotPassForTheUnansweredBatch)
 // The phone checked a repeating task off; the laptop, not knowing it, renamed the task and made a
 // new task in the millisecond that gave the phone's follow-up its id. The conflict brings the
 // checked-off version, linking the new task to the rename, and their one batch never reaches the
-// server; the phone then makes the very same rename. The follow-up under the new task's id
-// carries the stamp of the rename's base, so it was there before the batch left: the batch was
-// not taken, and the new task stays under another id instead of vanishing into the follow-up.
-TEST_F(IdClashTest, ATaskUnderTheNewTasksIdFromBeforeTheBatchShowsItWasNotTaken) {
+// server; the phone then makes the very same rename, after renaming its follow-up or not. The
+// rename's base links to the follow-up's id, so the new task took an id the server held when the
+// batch left: the batch was not taken, and the new task stays under another id instead of
+// vanishing into the follow-up.
+class NewTaskIdTest : public TwoDevicesOneProxy, public ::testing::TestWithParam<bool> {};
+
+TEST_P(NewTaskIdTest, ATaskUnderTheNewTasksIdShowsTheBatchWasNotTaken) {
+    const bool followUpRenamed = GetParam();
     TodoSync& laptop = throughProxy();
     TodoSync& phone = direct();
     const QString inbox = *laptop.defaultListId();
@@ -446,15 +450,23 @@ TEST_F(IdClashTest, ATaskUnderTheNewTasksIdFromBeforeTheBatchShowsItWasNotTaken)
     laptop.save({water.withName("Water plants"), laptop.newTask(inbox).withName("Call Ann")});
     awaitTask(laptop.sync());
     ASSERT_EQ(_proxy.records().last().fault, Fault::DropBeforeServer);
+    if (followUpRenamed) {
+        phone.save({phone.task(inbox, *done.next())->withName("Water again")});
+        awaitTask(phone.sync());
+    }
     phone.save({done.withName("Water plants")});
     awaitTask(phone.sync());
     _proxy.clearFaults();
+    _laptop.now.reset();
     syncAll({&laptop, &phone});
 
     expectConverged({&laptop, &phone});
     EXPECT_TRUE(namesIn(laptop, inbox).contains("Call Ann"))
         << namesIn(laptop, inbox).join(", ").toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(FollowUp, NewTaskIdTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Renamed" : "AsMade"; });
 
 class ListConflictTest : public TwoDevicesOneProxy, public ::testing::Test {};
 
