@@ -8,12 +8,12 @@
 #include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/tests/support/screenshots.h"
 #include "core/theme/app_style_sheet.h"
 #include "core/theme/app_theme.h"
 
@@ -101,12 +101,9 @@ int pixelsNear(QWidget* widget, const QColor& colour) {
 // Tabbing shows where the keyboard is: the push button and the tool button (the bar's menu
 // button is one) that Tab reaches get a ring in the theme's primary colour, in both themes.
 TEST(AppStyleTest, TabbingToAButtonShowsARingInThePrimaryColour) {
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    app->setStyle(new AppStyle());
-    for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
-        const AppTheme theme = buildAppTheme(brightness);
-        app->setPalette(theme.palette());
-        app->setStyleSheet(appStyleSheet(theme));
+    testing::inEachTheme([](const QString& name) {
+        const AppTheme theme =
+            buildAppTheme(name == QLatin1String("dark") ? Brightness::Dark : Brightness::Light);
         QWidget window;
         auto* column = new QVBoxLayout(&window);
         auto* first = new QPushButton(QStringLiteral("First"), &window);
@@ -127,13 +124,9 @@ TEST(AppStyleTest, TabbingToAButtonShowsARingInThePrimaryColour) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             ASSERT_TRUE(target->hasFocus()) << target->metaObject()->className();
             EXPECT_GT(pixelsNear(target, theme.primary), before + 2 * target->width())
-                << target->metaObject()->className()
-                << (brightness == Brightness::Dark ? " (dark)" : " (light)");
+                << target->metaObject()->className() << " (" << name.toStdString() << ")";
         }
-    }
-    app->setStyleSheet(QString());
-    app->setPalette(QPalette());
-    app->setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    });
 }
 
 }  // namespace

@@ -20,7 +20,9 @@ bool WheelFocusGuard::guards(const QObject* widget) {
 }
 
 bool WheelFocusGuard::eventFilter(QObject* watched, QEvent* event) {
-    if (!guards(watched)) {
+    // Every event of the application passes here: the cheap test of its type comes first.
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::Polish && type != QEvent::Wheel) || !guards(watched)) {
         return false;
     }
     auto* widget = static_cast<QWidget*>(watched);
